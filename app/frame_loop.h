@@ -1,0 +1,25 @@
+#pragma once
+// Start-up, the fixed scene and the frame loop.
+
+#include <cstdint>
+#include <string>
+
+class Platform;
+class Timer;
+struct Image;
+
+extern Image* BoxImage;
+extern Timer* FrameTimer;
+extern int32_t BoxCounter;
+
+// Start-up after the platform's own start: window, scene, picture, timer.
+// Returns false with a one-line reason in `why` when the program cannot run.
+bool StartUp(std::string& why);
+
+// One frame, from the Escape test to Flip. Returns false, having drawn
+// nothing, when Escape is held at its top.
+bool RunFrame();
+
+// The program: installs `platform`, starts it, runs frames until Escape.
+// Returns the exit status; failures are reported as one line on stderr.
+int RunTumble(Platform& platform);

@@ -1,0 +1,20 @@
+#pragma once
+// The drawing state every draw call uses, as both back ends keep it.
+
+#include <cstdint>
+
+struct DrawState {
+    int32_t r = 255;
+    int32_t g = 255;
+    int32_t b = 255;
+    float alpha = 1.0f;
+    int32_t blend = 1;  // the layer starts in solid mode; the passes switch to alpha blending
+    float rotation = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+
+    // Alpha as the byte the renderer uses: alpha x 255, truncated, clamped to 0..255.
+    uint8_t AlphaByte() const;
+    // Colour channels clamped to 0..255.
+    uint8_t Channel(int32_t value) const;
+};

@@ -1,0 +1,25 @@
+#include "platform/periodic_timer.h"
+
+TickSchedule::TickSchedule(uint32_t startMs, uint32_t periodMs)
+    : start_(startMs), period_(periodMs == 0 ? 1 : periodMs) {}
+
+uint32_t TickSchedule::PeriodFor(double hertz) {
+    if (!(hertz > 0.0)) return 1000;
+    const double ms = 1000.0 / hertz;
+    if (ms < 1.0) return 1;
+    if (ms > 4.0e9) return 4000000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+// Unsigned differences keep the count right across a wrap of the 32-bit clock.
+uint32_t TickSchedule::TicksAt(uint32_t nowMs) const { return (nowMs - start_) / period_; }
+
+bool TickSchedule::TickedSince(uint32_t nowMs) const { return TicksAt(nowMs) != ticksAtReturn_; }
+
+uint32_t TickSchedule::MsUntilTick(uint32_t nowMs) const {
+    if (TickedSince(nowMs)) return 0;
+    const uint32_t next = start_ + (ticksAtReturn_ + 1) * period_;
+    return next - nowMs;
+}
+
+void TickSchedule::Returned(uint32_t nowMs) { ticksAtReturn_ = TicksAt(nowMs); }
