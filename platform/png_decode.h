@@ -1,0 +1,26 @@
+#pragma once
+// PNG decoding to 8-bit RGBA with libpng.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RgbaImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4 bytes, rows top to bottom, R G B A
+};
+
+// Images larger than this on either side are refused before any pixel is decoded.
+inline constexpr uint32_t MaxPngSide = 16384;
+
+// Decodes every colour type and bit depth (palette, grey, grey + alpha, RGB,
+// RGBA, 16-bit, interlaced, tRNS). With the default flags (-1), pure black
+// turns transparent in an image that has no alpha channel and no tRNS.
+// Returns false with a short reason in `why`; never crashes on bad input.
+bool DecodePng(const uint8_t* data, size_t size, int32_t flags, RgbaImage& out, std::string& why);
+
+// Reads the file and decodes it; the reason names what failed (unreadable,
+// not a PNG, truncated, ...), not the path.
+bool LoadPngFile(const std::string& path, int32_t flags, RgbaImage& out, std::string& why);
