@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The real program in a real window: starts its own Xvfb server, looks at the
+# screen from outside the program, drives it with synthetic X input.
+# Usage: window_test.sh path/to/tumble
+set -uo pipefail
+
+tumble=$(readlink -f "$1")
+work=$(mktemp -d)
+failures=0
+xvfb_pid=
+app_pid=
+
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# A display number nobody else uses, so parallel runs do not meet.
+for n in $(seq 71 140); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  display=":$n"
+  break
+done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 1 50); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+
+# Prints "r g b" of the pixel at (x, y) of a screenshot.
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 { gsub(/[()]/, "", $2); split($2, c, ","); print int(c[1]), int(c[2]), int(c[3]) }'
+}
+
+# True when pixel (x, y) is within `tol` of (r, g, b) on every channel.
+near() {
+  local shot=$1 x=$2 y=$3 r=$4 g=$5 b=$6 tol=$7
+  read -r pr pg pb < <(pixel "$shot" "$x" "$y")
+  local d
+  for d in $((pr - r)) $((pg - g)) $((pb - b)); do
+    [ "${d#-}" -le "$tol" ] || return 1
+  done
+}
+
+# Takes a screenshot of the program's client area, 800 x 600.
+shoot() {
+  local out=$1 geo x y
+  geo=$(xdotool getwindowgeometry --shell "$wid")
+  x=$(echo "$geo" | sed -n 's/^X=//p')
+  y=$(echo "$geo" | sed -n 's/^Y=//p')
+  import -window root -crop "800x600+$x+$y" +repage "$out"
+}
+
+# Waits up to `secs` for the program to exit; prints its status, or "timeout".
+wait_exit() {
+  local secs=$1 i
+  for i in $(seq 1 $((secs * 10))); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      wait "$app_pid"
+      echo $?
+      return
+    fi
+    sleep 0.1
+  done
+  echo timeout
+}
+
+# --- a normal run, started from another folder -------------------------------
+cd "$work"
+"$tumble" >"$work/out.log" 2>"$work/err.log" &
+app_pid=$!
+wid=
+for _ in $(seq 1 100); do
+  wid=$(xdotool search --name '^tumble' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+if [ -z "$wid" ]; then
+  fail "no window appeared"; cat "$work/err.log"; exit 1
+fi
+pass "window appeared"
+sleep 1
+shoot "$work/start.png"
+cp "$work/start.png" "${WINDOW_TEST_SHOTS:-$work}/start.png" 2>/dev/null
+
+near "$work/start.png" 400 550 0 0 127 4 && pass "water band blended over black" \
+  || fail "water band at (400,550) is $(pixel "$work/start.png" 400 550), want about 0 0 127"
+near "$work/start.png" 400 300 0 0 0 0 && pass "black above the water" \
+  || fail "(400,300) is $(pixel "$work/start.png" 400 300), want black"
+
+# The left slope runs from (100,500) to (400,400): look for white around (250,450).
+white=0
+for dy in -1 0 1; do
+  near "$work/start.png" 250 $((450 + dy)) 255 255 255 10 && white=1
+done
+[ "$white" = 1 ] && pass "white triangle drawn" || fail "no white slope pixel near (250,450)"
+
+# --- boxes and the overlay ----------------------------------------------------
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+for _ in 1 2 3 4 5 6; do
+  xdotool key --window "$wid" space
+  sleep 0.15
+done
+sleep 2.5
+shoot "$work/boxes.png"
+cp "$work/boxes.png" "${WINDOW_TEST_SHOTS:-$work}/boxes.png" 2>/dev/null
+
+# The picture is warm wood: red well above blue. Nothing else in the scene is.
+warm=$(convert "$work/boxes.png" -crop 800x500+0+100 -depth 8 txt:- |
+  awk -F'[(),]' 'NR > 1 { r = $3 + 0; g = $4 + 0; b = $5 + 0; if (r > b + 40 && r > 60) n++ } END { print n + 0 }')
+[ "$warm" -gt 100 ] && pass "box pictures in the scene ($warm pixels)" || fail "no box pictures seen ($warm warm pixels)"
+# Overlay rows: the rate lines at y 1..56, the counts at 60..96, all at x < 200.
+text=$(convert "$work/boxes.png" -crop 200x96+0+0 -depth 8 txt:- |
+  awk -F'[(),]' 'NR > 1 { if ($3 + 0 > 200 && $4 + 0 > 200 && $5 + 0 > 200) n++ } END { print n + 0 }')
+[ "$text" -gt 50 ] && pass "overlay text drawn ($text white pixels)" || fail "no overlay text seen"
+counter=$(convert "$work/boxes.png" -crop 200x18+300+0 -depth 8 txt:- |
+  awk -F'[(),]' 'NR > 1 { if ($3 + 0 > 200 && $4 + 0 > 200 && $5 + 0 > 200) n++ } END { print n + 0 }')
+[ "$counter" -gt 20 ] && pass "box counter drawn" || fail "no box counter line seen"
+
+# --- Escape held ends the program with status 0 --------------------------------
+xdotool keydown --window "$wid" Escape
+status=$(wait_exit 2)
+xdotool keyup Escape
+[ "$status" = 0 ] && pass "Escape ends the program with status 0" || fail "after Escape: status $status"
+app_pid=
+
+# --- no picture beside the executable ----------------------------------------
+mkdir -p "$work/bare"
+cp "$tumble" "$work/bare/tumble"
+"$work/bare/tumble" >/dev/null 2>"$work/bare.err" &
+app_pid=$!
+status=$(wait_exit 5)
+app_pid=
+msg=$(cat "$work/bare.err")
+[ "$status" = 1 ] && pass "missing picture: status 1" || fail "missing picture: status $status"
+if [ "$(echo "$msg" | wc -l)" = 1 ] && echo "$msg" | grep -q 'physimg.png' && echo "$msg" | grep -q "$work/bare"; then
+  pass "missing picture: one line naming the file and folder"
+else
+  fail "missing picture message: $msg"
+fi
+
+# --- no display ------------------------------------------------------------------
+DISPLAY=:9999 "$tumble" >/dev/null 2>"$work/nodisplay.err"
+status=$?
+[ "$status" = 1 ] && [ "$(wc -l <"$work/nodisplay.err")" = 1 ] && pass "no display: one line, status 1" \
+  || fail "no display: status $status, message: $(cat "$work/nodisplay.err")"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures window check(s) failed"
+  exit 1
+fi
+echo "all window checks passed"

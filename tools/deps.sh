@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages tumble needs; "run" for building and running the
+# program, "test" for everything the tests use as well. Installs only what is
+# missing, so a second call is quick and needs no network.
+set -euo pipefail
+
+run_pkgs=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev)
+test_pkgs=("${run_pkgs[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
+           clang libclang-rt-14-dev)
+
+case "${1:-run}" in
+  run) wanted=("${run_pkgs[@]}") ;;
+  test) wanted=("${test_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=sudo
+else
+  sudo=
+fi
+echo "installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
