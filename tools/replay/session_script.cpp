@@ -89,9 +89,11 @@ private:
         return true;
     }
 
+    // Names the action for 'at' lines, the command otherwise.
     bool Arity(const std::vector<std::string_view>& w, size_t n) {
         if (w.size() == n) return true;
-        return Fail("'" + std::string(w[0]) + (w.size() < n ? "' is missing a value" : "' has extra words"));
+        const std::string_view what = w[0] == "at" ? w[2] : w[0];
+        return Fail("'" + std::string(what) + (w.size() < n ? "' is missing a value" : "' has extra words"));
     }
     bool Once(bool& seen, const char* what) {
         if (seen) return Fail(std::string("'") + what + "' given twice");
