@@ -1,11 +1,195 @@
 #include "platform/png_decode.h"
 
-// Placeholder until the decoder lands.
-bool DecodePng(const uint8_t*, size_t, int32_t, RgbaImage&, std::string& why) {
-    why = "PNG decoding not built";
-    return false;
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/png_file.h"
+
+namespace {
+
+// Everything libpng's callbacks and the setjmp functions touch is plain data
+// in here: libpng reports errors by longjmp, which must never skip a C++
+// destructor, so BeginRead and FinishRead hold no such object.
+struct ReadState {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+    png_structp png;
+    png_infop info;
+    bool truncated;
+    char error[192];
+    char warning[192];  // the first one; libpng's IHDR check says what is wrong only here
+    png_uint_32 width;
+    png_uint_32 height;
+    bool hasAlpha;
+};
+
+void CopyMessage(char (&dst)[192], png_const_charp msg) {
+    std::snprintf(dst, sizeof dst, "%s", msg != nullptr ? msg : "unknown error");
 }
-bool LoadPngFile(const std::string&, int32_t, RgbaImage&, std::string& why) {
-    why = "PNG decoding not built";
-    return false;
+
+void OnError(png_structp png, png_const_charp msg) {
+    auto* s = static_cast<ReadState*>(png_get_error_ptr(png));
+    CopyMessage(s->error, msg);
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp png, png_const_charp msg) {
+    auto* s = static_cast<ReadState*>(png_get_error_ptr(png));
+    if (s->warning[0] == '\0') CopyMessage(s->warning, msg);
+}
+
+void ReadFromMemory(png_structp png, png_bytep dst, size_t length) {
+    auto* s = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (length > s->size - s->pos) {
+        s->truncated = true;
+        png_error(png, "truncated");
+    }
+    std::memcpy(dst, s->data + s->pos, length);
+    s->pos += length;
+}
+
+// Reads the header and sets up the conversion of every format to RGBA8.
+bool BeginRead(ReadState* s) {
+    if (setjmp(png_jmpbuf(s->png))) return false;
+    png_set_read_fn(s->png, s, ReadFromMemory);
+    png_set_user_limits(s->png, MaxPngSide, MaxPngSide);
+    png_set_chunk_cache_max(s->png, 128);
+    png_set_chunk_malloc_max(s->png, 8u << 20);
+    png_read_info(s->png, s->info);
+
+    int depth = 0;
+    int colorType = 0;
+    png_get_IHDR(s->png, s->info, &s->width, &s->height, &depth, &colorType, nullptr, nullptr,
+                 nullptr);
+    const bool trns = png_get_valid(s->png, s->info, PNG_INFO_tRNS) != 0;
+    s->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns;
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(s->png);
+    if (trns) png_set_tRNS_to_alpha(s->png);
+    if (depth == 16) png_set_strip_16(s->png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(s->png);
+    if (!s->hasAlpha) png_set_add_alpha(s->png, 0xffff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(s->png);
+    png_read_update_info(s->png, s->info);
+
+    if (png_get_bit_depth(s->png, s->info) != 8 || png_get_channels(s->png, s->info) != 4 ||
+        png_get_rowbytes(s->png, s->info) != size_t{s->width} * 4) {
+        png_error(s->png, "unexpected pixel layout after conversion");
+    }
+    return true;
+}
+
+// Decodes every pass into the rows and checks the chunks after the image.
+bool FinishRead(ReadState* s, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(s->png))) return false;
+    png_read_image(s->png, rows);
+    png_read_end(s->png, nullptr);
+    return true;
+}
+
+std::string TooLarge(uint64_t w, uint64_t h) {
+    return "image too large (" + std::to_string(w) + "x" + std::to_string(h) + ")";
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// The size as the header states it, before libpng's own check turns an
+// oversized image into a bare "Invalid IHDR data".
+bool PeekSize(const uint8_t* data, size_t size, uint32_t& w, uint32_t& h) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    w = BigEndian32(data + 16);
+    h = BigEndian32(data + 20);
+    return true;
+}
+
+std::string FailureReason(const ReadState& s) {
+    if (s.truncated) return "truncated";
+    if (std::strcmp(s.error, "Invalid IHDR data") == 0 && s.warning[0] != '\0') {
+        return std::string("corrupt data: ") + s.warning;
+    }
+    return std::string("corrupt data: ") + s.error;
+}
+
+void MakeBlackTransparent(std::vector<uint8_t>& pixels) {
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        if (pixels[i] == 0 && pixels[i + 1] == 0 && pixels[i + 2] == 0) pixels[i + 3] = 0;
+    }
+}
+
+}  // namespace
+
+bool DecodePng(const uint8_t* data, size_t size, int32_t flags, RgbaImage& out, std::string& why) {
+    if (data == nullptr || size == 0) {
+        why = "file is empty";
+        return false;
+    }
+    if (png_sig_cmp(data, 0, std::min<size_t>(size, 8)) != 0) {
+        why = "not a PNG file";
+        return false;
+    }
+    uint32_t w = 0;
+    uint32_t h = 0;
+    if (PeekSize(data, size, w, h) && (w > MaxPngSide || h > MaxPngSide)) {
+        why = TooLarge(w, h);
+        return false;
+    }
+
+    ReadState s{};
+    s.data = data;
+    s.size = size;
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, OnError, OnWarning);
+    if (s.png == nullptr) {
+        why = "out of memory";
+        return false;
+    }
+    s.info = png_create_info_struct(s.png);
+    bool ok = s.info != nullptr && BeginRead(&s);
+    bool outOfMemory = s.info == nullptr;
+
+    RgbaImage image;
+    if (ok) {
+        const uint64_t bytes = uint64_t{s.width} * s.height * 4;
+        if (bytes > std::numeric_limits<size_t>::max() || bytes > image.pixels.max_size()) {
+            png_destroy_read_struct(&s.png, &s.info, nullptr);
+            why = TooLarge(s.width, s.height);
+            return false;
+        }
+        try {
+            image.pixels.resize(static_cast<size_t>(bytes));
+            std::vector<png_bytep> rows(s.height);
+            for (png_uint_32 y = 0; y < s.height; ++y) {
+                rows[y] = image.pixels.data() + size_t{y} * s.width * 4;
+            }
+            ok = FinishRead(&s, rows.data());
+        } catch (const std::bad_alloc&) {
+            ok = false;
+            outOfMemory = true;
+        }
+    }
+    png_destroy_read_struct(&s.png, &s.info, nullptr);
+    if (!ok) {
+        why = outOfMemory ? "out of memory" : FailureReason(s);
+        return false;
+    }
+
+    image.width = static_cast<int32_t>(s.width);
+    image.height = static_cast<int32_t>(s.height);
+    if (flags == PngKeyBlack && !s.hasAlpha) MakeBlackTransparent(image.pixels);
+    out = std::move(image);
+    return true;
+}
+
+bool LoadPngFile(const std::string& path, int32_t flags, RgbaImage& out, std::string& why) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, why)) return false;
+    return DecodePng(bytes.data(), bytes.size(), flags, out, why);
 }

@@ -1,0 +1,17 @@
+#pragma once
+// Whole-file reading and writing for the PNG loader and writer. Reasons are
+// short and never name the path, so callers can put it where they like.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Files larger than this are refused rather than read into memory.
+inline constexpr uint64_t MaxPngFileBytes = uint64_t{1} << 30;
+
+// Reasons: "is a directory", "not a regular file", "file is too large",
+// "cannot read file: broken symbolic link", "cannot read file: <system error>".
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& why);
+
+// Creates or replaces the file. Reason: "cannot write file: <system error>".
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
