@@ -20,7 +20,12 @@ extern std::deque<Constraint> ConstraintList;
 extern int32_t ConstraintCount;
 extern const int32_t ConstraintIterations;
 
-// Sweeps all constraints ConstraintIterations times, moving their active ends.
+// Sweeps all constraints ConstraintIterations times, moving their active ends:
+// a fifth of the correction in the early sweeps, all of it in the last four.
 void UpdateConstraints();
+
+// One constraint's correction within a sweep. Each active end moves by the
+// other end's mass share of the error; `fullStrength` false applies a fifth.
+void RelaxConstraint(Constraint& c, bool fullStrength);
 
 void ResetConstraints();

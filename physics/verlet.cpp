@@ -1,6 +1,12 @@
 #include "physics/verlet.h"
 
-// Placeholder until the particle pass lands.
+#include <cmath>
+
+#include "physics/contact.h"
+#include "physics/narrow.h"
+#include "physics/segment_collision.h"
+#include "platform/platform.h"
+
 std::deque<Verlet> VerletList;
 int32_t VerletCount = 0;
 int32_t CollisionReach = 0;
@@ -18,24 +24,117 @@ const int32_t WorldBottom = 600;
 Verlet* NearestVerlet = nullptr;
 float NearestDist = 10000.0f;
 
+namespace {
+
+// The box test must never reject an overlapping pair, so the reach covers
+// the widest pair of discs created so far.
+void GrowCollisionReach(float siz) {
+    const double wide = double(siz) * 2.0;
+    if (!(wide > double(CollisionReach))) return;
+    const double grown = wide + 1.0;
+    // A disc wider than any int32 reach: the widest reach still admits every
+    // pair the float positions can tell apart from it, without overflowing.
+    CollisionReach = grown >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(grown);
+}
+
+// Steps 5 to 9: damped, frictioned Verlet step plus gravity.
+void Integrate(Verlet& p) {
+    const double w = double(p.Y) > double(WaterLevel) ? 1.0 : 0.0;
+    const double k = double(Damping) - double(WaterDrag) * w;
+    p.VX = Narrow((double(p.X) - double(p.OX)) * k);
+    p.VY = Narrow((double(p.Y) - double(p.OY)) * k);
+    p.VX = Narrow(double(p.VX) * double(p.fricap));
+    p.VY = Narrow(double(p.VY) * double(p.fricap));
+    p.fricap = 1.0f;
+    p.OX = p.X;
+    p.OY = p.Y;
+    p.X = Narrow(double(p.X) + double(p.VX) + double(GravityX));
+    p.Y = Narrow(double(p.Y) + double(p.VY) + double(GravityY));
+}
+
+// Step 11: raises OY in proportion to depth, less for heavier particles.
+void Buoy(Verlet& p) {
+    if (!(double(p.Y) > double(WaterLevel))) return;
+    // The push divides by mass; without a positive finite mass it has no
+    // meaning, and such a particle is simply not buoyed.
+    if (!(p.mass > 0.0f) || !std::isfinite(p.mass)) return;
+    p.OY = Narrow(double(p.OY) -
+                  double(Buoyancy) * ((double(WaterLevel) - double(p.Y)) / double(BuoyancyDepth)) *
+                      (1.0 / double(p.mass)));
+}
+
+// Step 12: right before left, bottom before top; the pre-clamp position
+// becomes the previous one, reversing the overshoot.
+void ClampToWorld(Verlet& p) {
+    if (double(p.X) + double(p.Siz) > double(WorldRight)) {
+        p.OX = p.X;
+        p.X = Narrow(double(WorldRight) - double(p.Siz));
+    } else if (double(p.X) - double(p.Siz) < double(WorldLeft)) {
+        p.OX = p.X;
+        p.X = Narrow(double(WorldLeft) + double(p.Siz));
+    }
+    if (double(p.Y) + double(p.Siz) > double(WorldBottom)) {
+        p.OY = p.Y;
+        p.Y = Narrow(double(WorldBottom) - double(p.Siz));
+    } else if (double(p.Y) - double(p.Siz) < double(WorldTop)) {
+        p.OY = p.Y;
+        p.Y = Narrow(double(WorldTop) + double(p.Siz));
+    }
+}
+
+// Step 14: an exact tie keeps the particle found earlier.
+void TrackMouse(Verlet& p) {
+    const double dx = Narrow(double(p.X) - double(MouseX()));
+    const double dy = Narrow(double(p.Y) - double(MouseY()));
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d < double(NearestDist)) {
+        NearestDist = Narrow(d);
+        NearestVerlet = &p;
+    }
+}
+
+}  // namespace
+
 Verlet* Verlet::Create(float X, float Y, float Siz, float mass, int32_t ID, int32_t active, float OffOX,
                        float OffOY, float friccr) {
     Verlet& v = VerletList.emplace_back();
     v.X = X;
     v.Y = Y;
+    v.OX = Narrow(double(X) + double(OffOX));
+    v.OY = Narrow(double(Y) + double(OffOY));
+    v.VX = 0.0f;
+    v.VY = 0.0f;
     v.Siz = Siz;
-    v.mass = mass;
+    v.Collided = 0;
     v.ID = ID;
+    v.mass = mass;
     v.active = active;
-    v.OX = static_cast<float>(static_cast<double>(X) + OffOX);
-    v.OY = static_cast<float>(static_cast<double>(Y) + OffOY);
-    v.friccr = friccr;
     v.fricap = 1.0f;
+    v.friccr = friccr;
+    v.done = 0;
     ++VerletCount;
+    GrowCollisionReach(Siz);
     return &v;
 }
 
-void UpdateVerlets() {}
+void UpdateVerlets() {
+    SetScale(1.0f, 1.0f);
+    SetRotation(0.0f);
+    SetAlpha(1.0f);
+    SetBlend(BlendAlpha);
+    SetColor(255, 255, 255);
+    for (Verlet& p : VerletList) {
+        if (p.active != 1) continue;
+        p.done = 1;
+        p.Collided = 0;
+        Integrate(p);
+        ResolveContactsLiteral(p);
+        Buoy(p);
+        ClampToWorld(p);
+        CollidePolysegs(p);
+        TrackMouse(p);
+    }
+}
 
 void ResetVerlets() {
     VerletList.clear();
