@@ -1,37 +1,240 @@
 #include "platform/sdl_platform.h"
 
-// Placeholder until the SDL2 back end lands.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/periodic_timer.h"
+#include "platform/png_decode.h"
+#include "platform/random.h"
+#include "platform/sdl_canvas.h"
+#include "platform/sdl_input.h"
+
 namespace {
-class Unavailable final : public Platform {
+
+uint32_t NowMs() { return SDL_GetTicks(); }
+
+// Handles window events while it waits, so the window stays alive between frames.
+class SdlTimer final : public Timer {
 public:
-    bool Start(std::string& why) override {
-        why = "no window back end built";
+    SdlTimer(SdlInput& input, uint32_t periodMs) : input_(input), schedule_(NowMs(), periodMs) {}
+
+    void Wait() override {
+        for (;;) {
+            const uint32_t now = NowMs();
+            if (schedule_.TickedSince(now)) {
+                input_.HandlePending();
+                schedule_.Returned(now);
+                return;
+            }
+            const uint32_t ms = schedule_.MsUntilTick(now);
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) input_.Handle(event);
+        }
+    }
+
+private:
+    SdlInput& input_;
+    TickSchedule schedule_;
+};
+
+std::string ProgramFolder(std::string& why) {
+    std::vector<char> path(4096);
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (n > 0) return std::filesystem::path(std::string(path.data(), static_cast<size_t>(n))).parent_path();
+    const int readlinkError = errno;
+    if (char* base = SDL_GetBasePath()) {
+        std::string folder = base;
+        SDL_free(base);
+        return folder;
+    }
+    why = std::string("cannot find the program's folder: ") + std::strerror(readlinkError);
+    return {};
+}
+
+// Only drivers that show a window on a desktop: left to itself, SDL would
+// fall back to drawing into memory when no display can be reached. Wayland is
+// tried only when a compositor is named, as probing it prints complaints.
+// SDL_VIDEODRIVER in the environment still overrides this hint.
+bool OpenDisplay(std::string& why) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool named = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!named && x11 == nullptr && wayland == nullptr) {
+        why = "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
-    bool CreateGraphics(int32_t, int32_t, int32_t, int32_t, int32_t, std::string&) override { return false; }
-    void AutoCentreHandles(int32_t) override {}
-    Image* LoadImage(const std::string&, int32_t, std::string&) override { return nullptr; }
-    void Cls() override {}
-    void Flip(int32_t) override {}
-    void SetColor(int32_t, int32_t, int32_t) override {}
-    void SetAlpha(float) override {}
-    void SetBlend(int32_t) override {}
-    void SetRotation(float) override {}
-    void SetScale(float, float) override {}
-    void DrawImage(const Image*, float, float, int32_t) override {}
-    void DrawRect(float, float, float, float) override {}
-    void DrawLine(float, float, float, float, int32_t) override {}
-    void DrawText(const std::string&, float, float) override {}
-    int32_t KeyHits(int32_t) override { return 0; }
-    int32_t KeyIsDown(int32_t) override { return 1; }
-    int32_t MouseIsDown(int32_t) override { return 0; }
-    int32_t MouseX() override { return 0; }
-    int32_t MouseY() override { return 0; }
-    int32_t Millis() override { return 0; }
-    Timer* CreateTimer(double) override { return nullptr; }
-    void SeedRandom(int32_t) override {}
-    double RandomRange(double lo, double) override { return lo; }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr ? "x11,wayland" : "x11");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const std::string which = x11 != nullptr ? std::string(" ") + x11 : std::string();
+        why = "cannot open the display" + which + ": " + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+std::string CurrentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string("the current folder") : folder.string();
+}
+
+class SdlPlatform final : public Platform {
+public:
+    ~SdlPlatform() override {
+        canvas_.reset();
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        if (started_) SDL_Quit();
+    }
+
+    bool Start(std::string& why) override {
+        const std::string folder = ProgramFolder(why);
+        if (folder.empty()) return false;
+        if (chdir(folder.c_str()) != 0) {
+            why = "cannot enter the program's folder " + folder + ": " + std::strerror(errno);
+            return false;
+        }
+        // Ctrl+C and SIGTERM keep their default action of ending the process;
+        // the window's close box alone must not end it.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!OpenDisplay(why)) return false;
+        started_ = true;
+        return true;
+    }
+
+    bool CreateGraphics(int32_t width, int32_t height, int32_t depth, int32_t, int32_t,
+                        std::string& why) override {
+        if (!started_) {
+            why = "cannot open the window: the display is not open";
+            return false;
+        }
+        if (window_ != nullptr) {
+            why = "cannot open a second window";
+            return false;
+        }
+        const Uint32 flags = SDL_WINDOW_SHOWN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
+        window_ = SDL_CreateWindow("tumble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (window_ == nullptr) {
+            why = std::string("cannot open the window: ") + SDL_GetError();
+            return false;
+        }
+        // Presenting never waits for the display's vertical blank.
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr) {
+            why = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+            return false;
+        }
+        canvas_ = std::make_unique<SdlCanvas>(renderer_);
+        canvas_->SetColor(pending_.r, pending_.g, pending_.b);
+        canvas_->SetAlpha(pending_.alpha);
+        canvas_->SetBlend(pending_.blend);
+        canvas_->SetRotation(pending_.rotation);
+        canvas_->SetScale(pending_.scaleX, pending_.scaleY);
+        input_.HandlePending();
+        return true;
+    }
+
+    void AutoCentreHandles(int32_t on) override { centreHandles_ = on != 0; }
+
+    Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override {
+        const auto fail = [&](const std::string& reason) -> Image* {
+            why = "cannot load \"" + name + "\" from " + CurrentFolder() + ": " + reason;
+            return nullptr;
+        };
+        if (canvas_ == nullptr) return fail("the window is not open");
+        RgbaImage pixels;
+        std::string reason;
+        if (!LoadPngFile(name, flags, pixels, reason)) return fail(reason);
+        const float hx = centreHandles_ ? static_cast<float>(pixels.width * 0.5) : 0.0f;
+        const float hy = centreHandles_ ? static_cast<float>(pixels.height * 0.5) : 0.0f;
+        Image* image = canvas_->MakeImage(pixels, hx, hy, reason);
+        return image != nullptr ? image : fail(reason);
+    }
+
+    void Cls() override {
+        if (canvas_) canvas_->Cls();
+    }
+    void Flip(int32_t) override {
+        if (renderer_ != nullptr) SDL_RenderPresent(renderer_);
+    }
+
+    void SetColor(int32_t r, int32_t g, int32_t b) override {
+        if (canvas_) canvas_->SetColor(r, g, b);
+        pending_.r = r, pending_.g = g, pending_.b = b;
+    }
+    void SetAlpha(float alpha) override {
+        if (canvas_) canvas_->SetAlpha(alpha);
+        pending_.alpha = alpha;
+    }
+    void SetBlend(int32_t mode) override {
+        if (canvas_) canvas_->SetBlend(mode);
+        pending_.blend = mode;
+    }
+    void SetRotation(float degrees) override {
+        if (canvas_) canvas_->SetRotation(degrees);
+        pending_.rotation = degrees;
+    }
+    void SetScale(float sx, float sy) override {
+        if (canvas_) canvas_->SetScale(sx, sy);
+        pending_.scaleX = sx, pending_.scaleY = sy;
+    }
+
+    void DrawImage(const Image* image, float x, float y, int32_t) override {
+        if (canvas_) canvas_->DrawImage(image, x, y);
+    }
+    void DrawRect(float x, float y, float w, float h) override {
+        if (canvas_) canvas_->DrawRect(x, y, w, h);
+    }
+    void DrawLine(float x1, float y1, float x2, float y2, int32_t endPixel) override {
+        if (canvas_) canvas_->DrawLine(x1, y1, x2, y2, endPixel != 0);
+    }
+    void DrawText(const std::string& text, float x, float y) override {
+        if (canvas_) canvas_->DrawText(text, x, y);
+    }
+
+    int32_t KeyHits(int32_t key) override { return Input().TakeHits(key); }
+    int32_t KeyIsDown(int32_t key) override { return Input().KeyDown(key) ? 1 : 0; }
+    int32_t MouseIsDown(int32_t button) override { return Input().ButtonDown(button) ? 1 : 0; }
+    int32_t MouseX() override { return Input().MouseX(); }
+    int32_t MouseY() override { return Input().MouseY(); }
+
+    int32_t Millis() override { return static_cast<int32_t>(NowMs()); }
+
+    Timer* CreateTimer(double hertz) override {
+        timers_.push_back(std::make_unique<SdlTimer>(input_, TickSchedule::PeriodFor(hertz)));
+        return timers_.back().get();
+    }
+
+    void SeedRandom(int32_t seed) override { random_.Seed(seed); }
+    double RandomRange(double lo, double hi) override { return random_.Range(lo, hi); }
+
+private:
+    // Every query first takes in what the window has reported meanwhile.
+    InputState& Input() {
+        if (started_) input_.HandlePending();
+        return input_.State();
+    }
+
+    bool started_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+    DrawState pending_;  // the state set before the window opened, handed to its canvas
+    bool centreHandles_ = false;
+    SdlInput input_;
+    RandomSource random_;
+    std::vector<std::unique_ptr<SdlTimer>> timers_;
 };
+
 }  // namespace
 
-std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<Unavailable>(); }
+std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<SdlPlatform>(); }

@@ -1,0 +1,53 @@
+#include "platform/sdl_offscreen.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int32_t width, int32_t height, std::string& why) {
+    // The same 32-bit layout a window's surface has.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface == nullptr) {
+        why = std::string("cannot make a surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        why = std::string("cannot make a software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlOffscreen>(new SdlOffscreen(surface, renderer));
+}
+
+SdlOffscreen::SdlOffscreen(SDL_Surface* surface, SDL_Renderer* renderer)
+    : surface_(surface), renderer_(renderer), canvas_(std::make_unique<SdlCanvas>(renderer)) {}
+
+SdlOffscreen::~SdlOffscreen() {
+    canvas_.reset();  // its textures belong to the renderer
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+}
+
+int32_t SdlOffscreen::Width() const { return surface_->w; }
+int32_t SdlOffscreen::Height() const { return surface_->h; }
+
+SdlOffscreen::Rgb SdlOffscreen::Pixel(int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Rgb{0, 0, 0};
+    SDL_RenderFlush(renderer_);
+    uint32_t value = 0;
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
+    std::memcpy(&value, row + static_cast<size_t>(x) * 4, sizeof value);
+    Rgb rgb{};
+    SDL_GetRGB(value, surface_->format, &rgb.r, &rgb.g, &rgb.b);
+    return rgb;
+}
+
+bool SdlOffscreen::SaveBmp(const std::string& path, std::string& why) {
+    SDL_RenderFlush(renderer_);
+    if (SDL_SaveBMP(surface_, path.c_str()) != 0) {
+        why = "cannot write " + path + ": " + SDL_GetError();
+        return false;
+    }
+    return true;
+}
