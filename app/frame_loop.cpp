@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/mouse_pull.h"
 #include "app/overlay.h"
 #include "app/spawner.h"
 #include "app/world_reset.h"
@@ -36,35 +37,32 @@ void DrawWaterBand() {
     SetAlpha(1.0f);
 }
 
-// Pulls the nearest particle towards the mouse by changing its velocity only.
-void RunDragStep() {
-    if (MouseIsDown(MouseLeft) == 0 || NearestVerlet == nullptr || !(NearestDist > 5.0f)) return;
-    const double mx = static_cast<float>(MouseX());
-    const double my = static_cast<float>(MouseY());
-    Verlet& v = *NearestVerlet;
-    v.OX = static_cast<float>(v.OX - (mx - v.X) / NearestDist);
-    v.OY = static_cast<float>(v.OY - (my - v.Y) / NearestDist);
+// A back end that gives no reason still gets a message that names the step.
+bool Fail(std::string& why, const char* what) {
+    if (why.empty()) why = what;
+    return false;
 }
 
-// Until the first box there is no nearest particle, and no line is drawn.
-void DrawPickLine() {
-    const float mx = static_cast<float>(MouseX());
-    const float my = static_cast<float>(MouseY());
-    if (NearestVerlet == nullptr) return;
-    DrawLine(mx, my, NearestVerlet->X, NearestVerlet->Y, 1);
+// The reason is printed as one line, whatever the back end put in it.
+std::string OneLine(std::string text) {
+    for (char& ch : text)
+        if (ch == '\n' || ch == '\r') ch = ' ';
+    return text;
 }
 
 }  // namespace
 
 bool StartUp(std::string& why) {
+    why.clear();
     Platform& platform = ActivePlatform();
     platform.SeedRandom(platform.Millis());
-    if (!platform.CreateGraphics(800, 600, 0, 60, 0, why)) return false;
+    if (!platform.CreateGraphics(800, 600, 0, 60, 0, why)) return Fail(why, "cannot open the window");
     platform.AutoCentreHandles(1);
     ResetWorld();
     for (const SceneSegment& s : kScene) Polyseg::Create(s.x1, s.y1, s.x2, s.y2, s.friction);
     BoxImage = platform.LoadImage("physimg.png", -1, why);
-    if (BoxImage == nullptr) return false;
+    // Every box's sprite needs the picture, so the sandbox does not run without it.
+    if (BoxImage == nullptr) return Fail(why, "cannot load \"physimg.png\"");
     BoxCounter = 2;
     FrameTimer = platform.CreateTimer(30.0);
     LastFrameTime = platform.Millis();
@@ -97,8 +95,9 @@ bool RunFrame() {
 int RunTumble(Platform& platform) {
     UsePlatform(&platform);
     std::string why;
-    if (!platform.Start(why) || !StartUp(why)) {
-        std::fprintf(stderr, "tumble: %s\n", why.c_str());
+    const bool ready = platform.Start(why) ? StartUp(why) : Fail(why, "cannot start the platform layer");
+    if (!ready) {
+        std::fprintf(stderr, "tumble: %s\n", OneLine(why).c_str());
         return 1;
     }
     while (RunFrame()) {
