@@ -237,6 +237,24 @@ TEST_F(FrameLoop, AFramesCallsFollowItsNineteenSteps) {
     ExpectCalls(platform.CallsInFrame(0), expected);
 }
 
+// The drag divides by the distance the first pass measured, before the loop
+// resets it: with the mouse on a particle nothing is pulled, so after the
+// button test the next calls are the second pass's. Needs the particle pass
+// to track the nearest particle.
+TEST_F(FrameLoop, DragWeighsTheDistanceFoundByTheFirstPass) {
+    Verlet* v = Verlet::Create(400.0f, 300.0f, 5.0f, 1.0f, 3, 1, 0.0f, 0.0f, 0.0f);
+    platform.MoveMouse(0, 400, 300);
+    platform.PressMouse(0);
+    RunFrames(1);
+    EXPECT_EQ(NearestVerlet, v);
+    const std::vector<RecordedCall> calls = platform.CallsInFrame(0);
+    size_t button = 0;
+    while (button < calls.size() && calls[button].call != Call::MouseIsDown) ++button;
+    ASSERT_LT(button + 1, calls.size());
+    EXPECT_EQ(DescribeCall(calls[button]), "MouseIsDown 1 -> 1");
+    EXPECT_EQ(DescribeCall(calls[button + 1]), "SetScale 1 1");
+}
+
 struct DragCase {
     const char* name;
     bool held;

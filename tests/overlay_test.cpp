@@ -64,7 +64,7 @@ TEST_F(Overlay, ZeroMillisecondFrameDrawsNoRatesAndHighFpsThenShows1000) {
     platform.SetClock(1, 40);
     platform.SetClock(2, 90);
     platform.HitKey(3, KeyA);
-    platform.SetClock(3, 140);
+    platform.SetClock(3, 240);
     RunFrames(1);
     EXPECT_EQ(TextsIn(0), (Texts{"6 @1,60", "0 @1,80", "Box Counter! 0 @300,1"}));
     EXPECT_EQ(LastFrameTime, 0);
@@ -73,7 +73,9 @@ TEST_F(Overlay, ZeroMillisecondFrameDrawsNoRatesAndHighFpsThenShows1000) {
     EXPECT_EQ(TextsIn(1), (Texts{"6 @1,60", "0 @1,80", "FPS: 25 @1,1", "Low FPS: 25 @1,20", "High FPS: 1000 @1,40",
                                  "Box Counter! 0 @300,1"}));
     EXPECT_EQ(TextsIn(2)[4], "High FPS: 1000 @1,40");
-    EXPECT_EQ(TextsIn(3)[4], "High FPS: 20 @1,40");
+    // After the reset a 150 ms frame leaves the fastest at its initial 100 ms.
+    EXPECT_EQ(TextsIn(3)[3], "Low FPS: 6 @1,20");
+    EXPECT_EQ(TextsIn(3)[4], "High FPS: 10 @1,40");
 }
 
 TEST_F(Overlay, AHitMakesThatFramesIntervalTheSlowestAndTheFastest) {
