@@ -59,18 +59,19 @@ shoot() {
   import -window root -crop "800x600+$x+$y" +repage "$out"
 }
 
-# Waits up to `secs` for the program to exit; prints its status, or "timeout".
+# Waits up to `secs` for the program to exit; sets `status` to its exit
+# status, or "timeout". Not run in a subshell: only the parent can wait.
 wait_exit() {
   local secs=$1 i
+  status=timeout
   for i in $(seq 1 $((secs * 10))); do
     if ! kill -0 "$app_pid" 2>/dev/null; then
       wait "$app_pid"
-      echo $?
+      status=$?
       return
     fi
     sleep 0.1
   done
-  echo timeout
 }
 
 # --- a normal run, started from another folder -------------------------------
@@ -127,7 +128,7 @@ counter=$(convert "$work/boxes.png" -crop 200x18+300+0 -depth 8 txt:- |
 
 # --- Escape held ends the program with status 0 --------------------------------
 xdotool keydown --window "$wid" Escape
-status=$(wait_exit 2)
+wait_exit 2
 xdotool keyup Escape
 [ "$status" = 0 ] && pass "Escape ends the program with status 0" || fail "after Escape: status $status"
 app_pid=
@@ -137,7 +138,7 @@ mkdir -p "$work/bare"
 cp "$tumble" "$work/bare/tumble"
 "$work/bare/tumble" >/dev/null 2>"$work/bare.err" &
 app_pid=$!
-status=$(wait_exit 5)
+wait_exit 5
 app_pid=
 msg=$(cat "$work/bare.err")
 [ "$status" = 1 ] && pass "missing picture: status 1" || fail "missing picture: status $status"
