@@ -1,5 +1,5 @@
 #pragma once
-// Particle contact: step 10 of the particle pass, kept on its own so that
+// Particle contact within the particle pass, kept on its own so that
 // faster variants can be checked bit for bit against this one.
 
 struct Verlet;

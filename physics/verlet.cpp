@@ -32,12 +32,13 @@ void GrowCollisionReach(float siz) {
     const double wide = double(siz) * 2.0;
     if (!(wide > double(CollisionReach))) return;
     const double grown = wide + 1.0;
-    // A disc wider than any int32 reach: the widest reach still admits every
-    // pair the float positions can tell apart from it, without overflowing.
+    // Past the int32 range the reach stops at its largest value rather than
+    // overflow; only discs wider than 2^30 can then miss a contact.
     CollisionReach = grown >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(grown);
 }
 
-// Steps 5 to 9: damped, frictioned Verlet step plus gravity.
+// The damped, frictioned Verlet step, plus gravity. The water slows a
+// particle by where it was before the move.
 void Integrate(Verlet& p) {
     const double w = double(p.Y) > double(WaterLevel) ? 1.0 : 0.0;
     const double k = double(Damping) - double(WaterDrag) * w;
@@ -52,7 +53,8 @@ void Integrate(Verlet& p) {
     p.Y = Narrow(double(p.Y) + double(p.VY) + double(GravityY));
 }
 
-// Step 11: raises OY in proportion to depth, less for heavier particles.
+// Raises OY in proportion to depth, less for heavier particles: an upward
+// push that shows at the next step.
 void Buoy(Verlet& p) {
     if (!(double(p.Y) > double(WaterLevel))) return;
     // The push divides by mass; without a positive finite mass it has no
@@ -63,8 +65,8 @@ void Buoy(Verlet& p) {
                       (1.0 / double(p.mass)));
 }
 
-// Step 12: right before left, bottom before top; the pre-clamp position
-// becomes the previous one, reversing the overshoot.
+// Right before left, bottom before top; the pre-clamp position becomes the
+// previous one, so the next step reverses the overshoot.
 void ClampToWorld(Verlet& p) {
     if (double(p.X) + double(p.Siz) > double(WorldRight)) {
         p.OX = p.X;
@@ -82,7 +84,8 @@ void ClampToWorld(Verlet& p) {
     }
 }
 
-// Step 14: an exact tie keeps the particle found earlier.
+// Only a strictly nearer particle replaces the nearest; a tie keeps the
+// one found earlier.
 void TrackMouse(Verlet& p) {
     const double dx = Narrow(double(p.X) - double(MouseX()));
     const double dy = Narrow(double(p.Y) - double(MouseY()));

@@ -48,7 +48,9 @@ extern const int32_t WorldBottom;
 extern Verlet* NearestVerlet;  // nullptr until the first active particle is stepped
 extern float NearestDist;
 
-// One simulation step of every active particle, in registry order.
+// One simulation step of every active particle, in registry order: move,
+// contacts (pushes take effect at once), buoyancy, world bounds, segments,
+// nearest to the mouse. Resets the drawing state first, even when empty.
 void UpdateVerlets();
 
 // Empties the registry and puts the particle globals back to their initial values.

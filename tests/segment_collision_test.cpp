@@ -43,7 +43,7 @@ TEST(IntersectLineCircle, MeetsTheInfiniteLineInZeroOneOrTwoPoints) {
     }
 }
 
-// The arithmetic as specified: m, k, q2 and q1 rounded to float, the rest in
+// The line-circle arithmetic: m, k, q2 and q1 rounded to float, the rest in
 // double. The same sum with every step in double gives other bits.
 std::vector<Point> Reference(Point a, Point b, Point c, float r, bool floatSteps) {
     const auto held = [floatSteps](double v) { return floatSteps ? double(static_cast<float>(v)) : v; };
