@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "platform/executable_folder.h"
 #include "platform/periodic_timer.h"
 #include "platform/png_decode.h"
 #include "platform/random.h"
@@ -32,7 +34,8 @@ public:
                 schedule_.Returned(now);
                 return;
             }
-            const uint32_t ms = schedule_.MsUntilTick(now);
+            // In slices, so a very slow timer cannot overflow SDL's int timeout.
+            const uint32_t ms = std::min<uint32_t>(schedule_.MsUntilTick(now), 1000);
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) input_.Handle(event);
         }
@@ -43,28 +46,30 @@ private:
     TickSchedule schedule_;
 };
 
-std::string ProgramFolder(std::string& why) {
-    std::vector<char> path(4096);
-    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n > 0) return std::filesystem::path(std::string(path.data(), static_cast<size_t>(n))).parent_path();
-    const int readlinkError = errno;
+// SDL's own lookup stands in when /proc cannot be read.
+std::string ProgramFolder() {
+    std::string folder = ExecutableFolder();
+    if (!folder.empty()) return folder;
     if (char* base = SDL_GetBasePath()) {
-        std::string folder = base;
+        folder = base;
         SDL_free(base);
-        return folder;
     }
-    why = std::string("cannot find the program's folder: ") + std::strerror(readlinkError);
-    return {};
+    return folder;
 }
 
 // Only drivers that show a window on a desktop: left to itself, SDL would
 // fall back to drawing into memory when no display can be reached. Wayland is
 // tried only when a compositor is named, as probing it prints complaints.
 // SDL_VIDEODRIVER in the environment still overrides this hint.
+const char* SetInEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
 bool OpenDisplay(std::string& why) {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool named = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    const char* x11 = SetInEnvironment("DISPLAY");
+    const char* wayland = SetInEnvironment("WAYLAND_DISPLAY");
+    const bool named = SetInEnvironment("SDL_VIDEODRIVER") != nullptr;
     if (!named && x11 == nullptr && wayland == nullptr) {
         why = "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
@@ -94,8 +99,11 @@ public:
     }
 
     bool Start(std::string& why) override {
-        const std::string folder = ProgramFolder(why);
-        if (folder.empty()) return false;
+        const std::string folder = ProgramFolder();
+        if (folder.empty()) {
+            why = "cannot find the program's folder";
+            return false;
+        }
         if (chdir(folder.c_str()) != 0) {
             why = "cannot enter the program's folder " + folder + ": " + std::strerror(errno);
             return false;
