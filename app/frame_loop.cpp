@@ -15,6 +15,7 @@
 Image* BoxImage = nullptr;
 Timer* FrameTimer = nullptr;
 int32_t BoxCounter = 2;
+FramePhases* FramePhaseObserver = nullptr;
 
 namespace {
 
@@ -74,12 +75,14 @@ bool RunFrame() {
     Cls();
     RunSpawnStep();
     DrawWaterBand();
+    if (FramePhaseObserver != nullptr) FramePhaseObserver->PhysicsBegin();
     UpdateVerlets();
     RunDragStep();
     NearestDist = 10000.0f;
     UpdateConstraints();
     UpdateVerlets();
     UpdateConstraints();
+    if (FramePhaseObserver != nullptr) FramePhaseObserver->PhysicsEnd();
     DrawPhysicsImages();
     DrawPolysegs();
     DrawCountLines();

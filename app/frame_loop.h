@@ -12,6 +12,16 @@ extern Image* BoxImage;
 extern Timer* FrameTimer;
 extern int32_t BoxCounter;
 
+// Told where a frame's physics begins and ends, for timing tools; the
+// program itself installs none.
+class FramePhases {
+public:
+    virtual ~FramePhases() = default;
+    virtual void PhysicsBegin() = 0;
+    virtual void PhysicsEnd() = 0;
+};
+extern FramePhases* FramePhaseObserver;
+
 // Start-up after the platform's own start: window, scene, picture, timer.
 // Returns false with a one-line reason in `why` when the program cannot run.
 bool StartUp(std::string& why);

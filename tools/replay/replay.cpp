@@ -92,6 +92,20 @@ double Median(std::vector<double> v) {
 
 double Max(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
+// Times the physics passes of each frame; the rest of a frame is drawing.
+class PhysicsClock final : public FramePhases {
+public:
+    void PhysicsBegin() override { begin_ = std::chrono::steady_clock::now(); }
+    void PhysicsEnd() override {
+        lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin_).count();
+    }
+    double LastMs() const { return lastMs_; }
+
+private:
+    std::chrono::steady_clock::time_point begin_;
+    double lastMs_ = 0.0;
+};
+
 // Closes a file opened for --out at every return.
 struct OutFile {
     std::FILE* file = nullptr;
@@ -193,8 +207,13 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
     ApplySessionScript(script, platform);
     UsePlatform(&platform);
     // The platform dies with this call; nothing may reach it afterwards.
+    PhysicsClock physicsClock;
+    FramePhaseObserver = &physicsClock;
     struct Uninstall {
-        ~Uninstall() { UsePlatform(nullptr); }
+        ~Uninstall() {
+            UsePlatform(nullptr);
+            FramePhaseObserver = nullptr;
+        }
     } uninstall;
     platform.SetRecording(false);
     if (!platform.Start(why) || !StartUp(why)) {
@@ -202,7 +221,8 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
         return 1;
     }
 
-    std::vector<double> frameMs;
+    std::vector<double> physicsMs;
+    std::vector<double> drawingMs;
     int32_t frames = 0;
     for (int32_t f = 0;; ++f) {
         const bool traced = o.traceFrom <= f && f <= o.traceTo;
@@ -213,7 +233,9 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
         const auto t1 = std::chrono::steady_clock::now();
         if (!ran) break;
         ++frames;
-        frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        const double frameMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        physicsMs.push_back(physicsClock.LastMs());
+        drawingMs.push_back(frameMs - physicsClock.LastMs());
         if (traced) {
             for (const RecordedCall& c : platform.Calls()) std::fprintf(out, "trace %d %s\n", f, DescribeCall(c).c_str());
             platform.ClearCalls();
@@ -229,7 +251,8 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
     if (o.stats) {
         std::fprintf(out, "frames %d\nboxes %d\nparticles %d\nconstraints %d\n", frames, BoxCounter - 2, VerletCount,
                      ConstraintCount);
-        std::fprintf(out, "frame ms median %.3f max %.3f\n", Median(frameMs), Max(frameMs));
+        std::fprintf(out, "physics ms median %.3f max %.3f\n", Median(physicsMs), Max(physicsMs));
+        std::fprintf(out, "drawing ms median %.3f max %.3f\n", Median(drawingMs), Max(drawingMs));
     }
     if (std::fflush(out) != 0 || std::ferror(out)) {
         std::fprintf(err, "tumble-replay: cannot write the output\n");
