@@ -1,0 +1,153 @@
+#include "tools/replay/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ReplayRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadBack(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+ReplayRun Replay(std::vector<std::string> args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ReplayRun r;
+    r.status = RunReplay(args, out, err);
+    r.out = ReadBack(out);
+    r.err = ReadBack(err);
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+uint64_t Fnv1a(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// A few hundred frames with boxes in a heap on the slopes and in the water,
+// drags that start, move and stop, and resets of the rate lines.
+std::string SessionScript() {
+    std::ostringstream s;
+    s << "seed 7\nframes 400\n";
+    for (int f = 0; f < 240; f += 8) s << "at " << f << " space\n";
+    s << "at 120 mouse 250 420\nat 120 down\nat 150 mouse 600 200\nat 170 up\n";
+    s << "at 200 mouse 90 560\nat 205 down\nat 260 up\n";
+    s << "at 100 key 65\nat 300 key 65\nat 301 key 65\n";
+    s << "random 4.25\nrandom 290\n";
+    return s.str();
+}
+
+}  // namespace
+
+TEST(Replay, DumpHasTheWorldInItsLineFormat) {
+    const std::string script = WriteScript("dump.txt", "frames 2\nrandom 2\nrandom 0\nat 0 space\nat 0 mouse 7 9\n");
+    const ReplayRun r = Replay({"--dump", "0", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out, "frame "), std::vector<std::string>{"frame 0 mouse 7 9 0"});
+    ASSERT_EQ(Lines(r.out, "world ").size(), 1u);
+    EXPECT_EQ(Lines(r.out, "verlet ").size(), 10u);
+    EXPECT_EQ(Lines(r.out, "constraint ").size(), 6u);
+    EXPECT_EQ(Lines(r.out, "image ").size(), 1u);
+    // The sprite sits on the box's second constraint, its p1-p3 diagonal.
+    EXPECT_EQ(Lines(r.out, "image ")[0], "image 0 1 -135");
+    EXPECT_EQ(Lines(r.out, "constraint ")[1].substr(0, 17), "constraint 1 6 8 ");
+    EXPECT_EQ(Lines(r.out, "polyseg ")[0], "polyseg 0 400 400 100 500 0.200000003");
+    // The first box's corners: mass 2 and x = 100 + 0, as queued; id 3.
+    const std::string first = Lines(r.out, "verlet ")[6];
+    EXPECT_NE(first.find(" 3 2 1 "), std::string::npos) << first;
+}
+
+TEST(Replay, NearestVerletIsMinusOneBeforeTheFirstBox) {
+    const std::string script = WriteScript("none.txt", "frames 1\n");
+    const ReplayRun r = Replay({"--dump", "all", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out, "world "), std::vector<std::string>{"world 0 -1 10000 6 0 2"});
+}
+
+TEST(Replay, TraceListsEveryPlatformCallOfItsFrames) {
+    const std::string script = WriteScript("trace.txt", "frames 3\nat 1 space\n");
+    const ReplayRun r = Replay({"--trace", "1-1", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto trace = Lines(r.out, "trace ");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front(), "trace 1 KeyIsDown 27 -> 0");
+    EXPECT_EQ(trace[2], "trace 1 KeyHits 32 -> 1");
+    EXPECT_EQ(trace.back(), "trace 1 Flip 0");
+    EXPECT_TRUE(Lines(r.out, "trace 0 ").empty());
+    EXPECT_TRUE(Lines(r.out, "trace 2 ").empty());
+}
+
+TEST(Replay, BadScriptLineStopsBeforeTheFirstFrame) {
+    const std::string script = WriteScript("bad.txt", "frames 3\nat 1 spcae\n");
+    const ReplayRun r = Replay({"--dump", "all", script});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tumble-replay: " + script + ": line 2: unknown action 'spcae'\n");
+}
+
+TEST(Replay, BadCommandLinesExitWithStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--dump", "x,1", "s"},
+        {"--trace", "5-2", "s"},
+        {"--every", "0", "s"},
+        {"--frobnicate", "s"},
+        {"a", "b"},
+        {"/nonexistent/script"},
+    };
+    for (const auto& args : cases) {
+        const ReplayRun r = Replay(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// Any change to the results of the simulation must be a deliberate one: the
+// digest of this session's dumps is the same in every build.
+TEST(Replay, SessionReplaysBitIdenticallyToItsGoldenDigest) {
+    const std::string script = WriteScript("session.txt", SessionScript());
+    const ReplayRun first = Replay({"--dump", "all", script});
+    const ReplayRun second = Replay({"--dump", "all", script});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(Lines(first.out, "frame ").size(), 400u);
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(Fnv1a(first.out)));
+    EXPECT_STREQ(digest, "0000000000000000");
+}
