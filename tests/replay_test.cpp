@@ -1,5 +1,7 @@
 #include "tools/replay/replay.h"
 
+#include "platform/png_decode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,5 +151,27 @@ TEST(Replay, SessionReplaysBitIdenticallyToItsGoldenDigest) {
     EXPECT_EQ(Lines(first.out, "frame ").size(), 400u);
     char digest[17];
     std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(Fnv1a(first.out)));
-    EXPECT_STREQ(digest, "0000000000000000");
+    EXPECT_STREQ(digest, "cd822abd158937db");
+}
+
+TEST(Replay, PngFramesShowTheWaterBandAndTheTriangle) {
+    const std::string dir = ::testing::TempDir() + "replay-png";
+    const std::string script = WriteScript("png.txt", "frames 3\n");
+    const ReplayRun r = Replay({"--png", dir, "--every", "2", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    RgbaImage shot;
+    std::string why;
+    ASSERT_TRUE(LoadPngFile(dir + "/frame-000002.png", 0, shot, why)) << why;
+    ASSERT_EQ(shot.width, 800);
+    ASSERT_EQ(shot.height, 600);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(400, 550), (std::vector<int>{0, 0, 127}));  // blended over black
+    EXPECT_EQ(at(400, 300), (std::vector<int>{0, 0, 0}));
+    bool slope = false;  // the left slope passes (250, 450)
+    for (int dy = -1; dy <= 1; ++dy) slope = slope || at(250, 450 + dy) == std::vector<int>{255, 255, 255};
+    EXPECT_TRUE(slope);
+    EXPECT_FALSE(LoadPngFile(dir + "/frame-000001.png", 0, shot, why));  // not every frame is saved
 }
