@@ -130,7 +130,12 @@ counter=$(convert "$work/boxes.png" -crop 200x18+300+0 -depth 8 txt:- |
 xdotool keydown --window "$wid" Escape
 wait_exit 2
 xdotool keyup Escape
-[ "$status" = 0 ] && pass "Escape ends the program with status 0" || fail "after Escape: status $status"
+if [ "$status" = 0 ]; then
+  pass "Escape ends the program with status 0"
+else
+  fail "after Escape: status $status"
+  head -n 20 "$work/err.log"
+fi
 app_pid=
 
 # --- no picture beside the executable ----------------------------------------
