@@ -27,6 +27,9 @@ struct ReadState {
     char warning[192];  // the first one; libpng's IHDR check says what is wrong only here
     png_uint_32 width;
     png_uint_32 height;
+    int fileDepth;  // as stored in the file, before the conversion to RGBA8
+    int fileColorType;
+    bool interlaced;
     bool hasAlpha;
 };
 
@@ -66,8 +69,12 @@ bool BeginRead(ReadState* s) {
 
     int depth = 0;
     int colorType = 0;
-    png_get_IHDR(s->png, s->info, &s->width, &s->height, &depth, &colorType, nullptr, nullptr,
+    int interlace = 0;
+    png_get_IHDR(s->png, s->info, &s->width, &s->height, &depth, &colorType, &interlace, nullptr,
                  nullptr);
+    s->fileDepth = depth;
+    s->fileColorType = colorType;
+    s->interlaced = interlace != PNG_INTERLACE_NONE;
     const bool trns = png_get_valid(s->png, s->info, PNG_INFO_tRNS) != 0;
     s->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns;
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->png);
@@ -119,6 +126,55 @@ std::string FailureReason(const ReadState& s) {
     return std::string("corrupt data: ") + s.error;
 }
 
+// Bytes the decompressed image data must have: every row of every pass with
+// its filter byte, at the file's own bit depth.
+uint64_t InflatedBytes(const ReadState& s) {
+    int channels = 1;
+    switch (s.fileColorType) {
+        case PNG_COLOR_TYPE_RGB: channels = 3; break;
+        case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 2; break;
+        case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4; break;
+        default: break;
+    }
+    const uint64_t bits = uint64_t(channels) * uint64_t(s.fileDepth);
+    const auto rows = [bits](uint64_t w, uint64_t h) { return w == 0 ? 0 : h * (1 + (w * bits + 7) / 8); };
+    if (!s.interlaced) return rows(s.width, s.height);
+    uint64_t total = 0;
+    for (int pass = 0; pass < 7; ++pass) total += rows(PNG_PASS_COLS(s.width, pass), PNG_PASS_ROWS(s.height, pass));
+    return total;
+}
+
+struct CompressedData {
+    uint64_t bytes = 0;     // of every IDAT chunk, as far as the data goes
+    bool complete = false;  // the data goes on to IEND
+};
+
+// Can only count more than libpng will accept, never less.
+CompressedData ScanCompressedData(const uint8_t* data, size_t size) {
+    CompressedData c;
+    for (size_t at = 8; at <= size && size - at >= 8;) {
+        const uint64_t length = BigEndian32(data + at);
+        const uint64_t available = size - at - 8;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) c.bytes += std::min(length, available);
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) c.complete = true;
+        if (c.complete || length + 4 >= available) break;
+        at += static_cast<size_t>(12 + length);
+    }
+    return c;
+}
+
+// Deflate gives at most 1032 bytes for each compressed byte (258-byte matches
+// coded in 2 bits). A header that claims more rows than the data can hold is
+// refused before the rows are allocated, not after they were, with the
+// reason libpng itself would give once it ran out of data.
+constexpr uint64_t MaxDeflateRatio = 1032;
+bool DataCanHoldImage(const ReadState& s, std::string& why) {
+    const CompressedData c = ScanCompressedData(s.data, s.size);
+    if (InflatedBytes(s) <= c.bytes * MaxDeflateRatio + MaxDeflateRatio) return true;
+    why = c.complete ? "corrupt data: Not enough image data" : "truncated";
+    return false;
+}
+
 void MakeBlackTransparent(std::vector<uint8_t>& pixels) {
     for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
         if (pixels[i] == 0 && pixels[i + 1] == 0 && pixels[i + 2] == 0) pixels[i + 3] = 0;
@@ -156,6 +212,10 @@ bool DecodePng(const uint8_t* data, size_t size, int32_t flags, RgbaImage& out, 
     bool outOfMemory = s.info == nullptr;
 
     RgbaImage image;
+    if (ok && !DataCanHoldImage(s, why)) {
+        png_destroy_read_struct(&s.png, &s.info, nullptr);
+        return false;
+    }
     if (ok) {
         const uint64_t bytes = uint64_t{s.width} * s.height * 4;
         if (bytes > std::numeric_limits<size_t>::max() || bytes > image.pixels.max_size()) {

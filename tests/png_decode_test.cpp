@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -251,13 +253,25 @@ void Reseal(Bytes& b, size_t at) {
 
 Bytes SmallRgb() { return Encoded(Raw(PngColor::Rgb, 8, 4, 3, std::vector<uint16_t>(36, 77))); }
 
-Bytes WithSize(uint32_t w, uint32_t h) {
-    Bytes b = SmallRgb();
+Bytes SmallRgbAdam7() {
+    PngRaw raw = Raw(PngColor::Rgb, 8, 4, 3, std::vector<uint16_t>(36, 77));
+    raw.interlaced = true;
+    return Encoded(raw);
+}
+
+Bytes CutBeforeIend(Bytes b) {
+    b.resize(FindChunk(b, "IEND"));
+    return b;
+}
+
+Bytes WithSize(Bytes b, uint32_t w, uint32_t h) {
     PutBigEndian(b, 16, w);
     PutBigEndian(b, 20, h);
     Reseal(b, 8);
     return b;
 }
+
+Bytes WithSize(uint32_t w, uint32_t h) { return WithSize(SmallRgb(), w, h); }
 
 struct BadCase {
     const char* name;
@@ -308,6 +322,13 @@ std::vector<BadCase> BadCases() {
         {"HugeBothSides", [] { return WithSize(20000, 20000); }, "image too large (20000x20000)"},
         {"WidthBeyondTheFormat", [] { return WithSize(0x80000000u, 1); },
          "image too large (2147483648x1)"},
+        {"LargestSideWithRowsForASmallImage", [] { return WithSize(MaxPngSide, MaxPngSide); },
+         "corrupt data: Not enough image data"},
+        {"LargestSideCutBeforeTheEnd", [] { return CutBeforeIend(WithSize(MaxPngSide, MaxPngSide)); },
+         "truncated"},
+        {"LargestSideInterlacedWithRowsForASmallImage",
+         [] { return WithSize(SmallRgbAdam7(), MaxPngSide, MaxPngSide); },
+         "corrupt data: Not enough image data"},
     };
 }
 
@@ -326,6 +347,38 @@ TEST_P(PngBadInput, FailsWithAClearReasonAndLeavesTheImageAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Png, PngBadInput, testing::ValuesIn(BadCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+long PeakRssKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A few hundred bytes that claim 16384 x 16384 pixels used to have the whole
+// gigabyte allocated and cleared before the decoder found the rows missing.
+TEST(PngDecode, HeaderBeyondWhatTheDataCanHoldAllocatesNoRows) {
+    const Bytes file = WithSize(MaxPngSide, MaxPngSide);
+    const long before = PeakRssKib();
+    RgbaImage im;
+    std::string why;
+    EXPECT_FALSE(DecodePng(file.data(), file.size(), PngKeyBlack, im, why));
+    EXPECT_LT(PeakRssKib() - before, 64L * 1024) << "peak memory grew by " << (PeakRssKib() - before) << " KiB";
+}
+
+// Zeros compress about as far as deflate can go, which the decoder's bound
+// on the data must still let through, plain and Adam7.
+TEST(PngDecode, ImageCompressedToTheLimitDecodes) {
+    for (const bool adam7 : {false, true}) {
+        PngRaw raw = Raw(PngColor::Grey, 8, 2048, 2048, std::vector<uint16_t>(2048 * 2048, 0));
+        raw.interlaced = adam7;
+        const Bytes file = Encoded(raw);
+        RgbaImage im;
+        std::string why;
+        ASSERT_TRUE(DecodePng(file.data(), file.size(), Plain, im, why)) << why << (adam7 ? " (Adam7)" : "");
+        EXPECT_EQ(im.height, 2048);
+        EXPECT_EQ(ToWords(im).back(), Black);
+    }
+}
 
 TEST(PngDecode, EveryCutShortFileIsTruncated) {
     PngRaw raw = WithPalette(Raw(PngColor::Palette, 4, 11, 9, std::vector<uint16_t>(99, 2)),

@@ -1,0 +1,125 @@
+// A scene decoded from the bytes (segments, particles, constraints, the
+// mouse), stepped frame by frame in the frame loop's own order of passes.
+// After every pass each position stays finite and CollisionReach covers
+// twice every particle's Siz.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "app/mouse_pull.h"
+#include "app/world_reset.h"
+#include "physics/constraint.h"
+#include "physics/polyseg.h"
+#include "physics/verlet.h"
+#include "platform/scripted_platform.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+// Mostly values of the sandbox's own scale, now and then an edge of the
+// float range: any finite float, never an infinity or a NaN.
+class SceneBytes {
+public:
+    SceneBytes(const uint8_t* data, size_t size) : in_(data, size) {}
+
+    float Value(float lo, float hi) {
+        switch (in_.ConsumeIntegralInRange<int>(0, 15)) {
+            case 0: return Edge();
+            case 1: {
+                const float raw = in_.ConsumeFloatingPoint<float>();
+                return std::isfinite(raw) ? raw : 0.0f;
+            }
+            default: return in_.ConsumeFloatingPointInRange<float>(lo, hi);
+        }
+    }
+    int32_t Int(int32_t lo, int32_t hi) { return in_.ConsumeIntegralInRange<int32_t>(lo, hi); }
+    bool Bool() { return in_.ConsumeBool(); }
+
+private:
+    float Edge() {
+        static const float kEdges[] = {0.0f, -0.0f, std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::min(), 0.5f, 1.0f, 1e-30f, 1e30f,
+                                       1073741824.0f, 2147483648.0f, std::numeric_limits<float>::max()};
+        const float v = kEdges[in_.ConsumeIntegralInRange<size_t>(0, std::size(kEdges) - 1)];
+        return in_.ConsumeBool() ? -v : v;
+    }
+
+    FuzzedDataProvider in_;
+};
+
+void BuildScene(SceneBytes& in, ScriptedPlatform& platform) {
+    const int32_t segments = in.Int(0, 4);
+    for (int32_t i = 0; i < segments; ++i) {
+        Polyseg::Create(in.Value(-100, 900), in.Value(-800, 700), in.Value(-100, 900), in.Value(-800, 700),
+                        in.Value(0, 0.5f));
+    }
+    const int32_t particles = in.Int(0, 40);
+    for (int32_t i = 0; i < particles; ++i) {
+        const int32_t active = in.Int(0, 7) == 0 ? in.Int(-2, 2) : 1;
+        Verlet::Create(in.Value(-100, 900), in.Value(-800, 700), in.Value(0, 40), in.Value(0.5f, 20), in.Int(0, 6),
+                       active, in.Value(-30, 30), in.Value(-30, 30), in.Value(0, 0.5f));
+    }
+    const int32_t constraints = VerletList.size() < 2 ? 0 : in.Int(0, 40);
+    const int32_t last = int32_t(VerletList.size()) - 1;
+    for (int32_t i = 0; i < constraints; ++i) {
+        Verlet& a = VerletList[size_t(in.Int(0, last))];
+        Verlet& b = VerletList[size_t(in.Int(0, last))];
+        Constraint::Create(&a, &b, in.Bool() ? -1.0f : in.Value(0, 60));
+    }
+    const int32_t frames = in.Int(1, 4);
+    for (int32_t f = 0; f < frames; ++f) {
+        platform.MoveMouse(f, in.Int(-100, 900), in.Int(-100, 700));
+        if (in.Bool()) platform.PressMouse(f); else platform.ReleaseMouse(f);
+    }
+}
+
+// With Siz beyond 2^30 the int32 reach cannot cover the pair; it then
+// stands at its largest value.
+void CheckWorld(const char* after, int32_t frame) {
+    for (const Verlet& v : VerletList) {
+        FUZZ_CHECK(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.OX) && std::isfinite(v.OY) &&
+                       std::isfinite(v.VX) && std::isfinite(v.VY),
+                   "frame %d, after %s: particle at (%g, %g) from (%g, %g)", frame, after, v.X, v.Y, v.OX, v.OY);
+        const double wide = double(v.Siz) * 2.0;
+        if (wide + 1.0 < 2147483647.0) {
+            FUZZ_CHECK(double(CollisionReach) >= wide, "reach %d below 2 x Siz %g", CollisionReach, double(v.Siz));
+        } else {
+            FUZZ_CHECK(CollisionReach == std::numeric_limits<int32_t>::max(), "reach %d for Siz %g", CollisionReach,
+                       double(v.Siz));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ResetWorld();
+    ScriptedPlatform platform;
+    platform.SetRecording(false);
+    UsePlatform(&platform);
+    SceneBytes in(data, size);
+    BuildScene(in, platform);
+    CheckWorld("creation", -1);
+    for (int32_t f = 0; f < 4; ++f) {
+        UpdateVerlets();
+        CheckWorld("the first particle pass", f);
+        RunDragStep();
+        CheckWorld("the drag", f);
+        NearestDist = 10000.0f;
+        UpdateConstraints();
+        CheckWorld("the first constraint pass", f);
+        UpdateVerlets();
+        CheckWorld("the second particle pass", f);
+        UpdateConstraints();
+        CheckWorld("the second constraint pass", f);
+        platform.Flip(0);
+    }
+    ResetWorld();
+    UsePlatform(nullptr);
+    return 0;
+}
