@@ -144,20 +144,24 @@ uint64_t InflatedBytes(const ReadState& s) {
     return total;
 }
 
-struct CompressedData {
-    uint64_t bytes = 0;     // of every IDAT chunk, as far as the data goes
-    bool complete = false;  // the data goes on to IEND
+// What the chunks of the data claim, read before libpng sees them.
+struct ChunkScan {
+    uint64_t idatBytes = 0;  // of every IDAT chunk, as far as the data goes
+    bool complete = false;   // the data goes on to IEND
+    bool overrun = false;    // a chunk claims more bytes than the data has left
 };
 
-// Can only count more than libpng will accept, never less.
-CompressedData ScanCompressedData(const uint8_t* data, size_t size) {
-    CompressedData c;
+// Counts only more IDAT bytes than libpng will accept, never fewer.
+ChunkScan ScanChunks(const uint8_t* data, size_t size) {
+    ChunkScan c;
     for (size_t at = 8; at <= size && size - at >= 8;) {
         const uint64_t length = BigEndian32(data + at);
         const uint64_t available = size - at - 8;
-        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) c.bytes += std::min(length, available);
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) c.idatBytes += std::min(length, available);
+        // Lengths of 2^31 and more are libpng's own error to report.
+        if (length <= PNG_UINT_31_MAX && length + 4 > available) c.overrun = true;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) c.complete = true;
-        if (c.complete || length + 4 >= available) break;
+        if (c.complete || c.overrun || length + 4 >= available) break;
         at += static_cast<size_t>(12 + length);
     }
     return c;
@@ -168,9 +172,8 @@ CompressedData ScanCompressedData(const uint8_t* data, size_t size) {
 // refused before the rows are allocated, not after they were, with the
 // reason libpng itself would give once it ran out of data.
 constexpr uint64_t MaxDeflateRatio = 1032;
-bool DataCanHoldImage(const ReadState& s, std::string& why) {
-    const CompressedData c = ScanCompressedData(s.data, s.size);
-    if (InflatedBytes(s) <= c.bytes * MaxDeflateRatio + MaxDeflateRatio) return true;
+bool DataCanHoldImage(const ReadState& s, const ChunkScan& c, std::string& why) {
+    if (InflatedBytes(s) <= c.idatBytes * MaxDeflateRatio + MaxDeflateRatio) return true;
     why = c.complete ? "corrupt data: Not enough image data" : "truncated";
     return false;
 }
@@ -199,6 +202,14 @@ bool DecodePng(const uint8_t* data, size_t size, int32_t flags, RgbaImage& out, 
         return false;
     }
 
+    // libpng allocates a text or unknown chunk's buffer from the length the
+    // chunk claims, before reading it: a few bytes could claim a gigabyte.
+    const ChunkScan chunks = ScanChunks(data, size);
+    if (chunks.overrun) {
+        why = "truncated";
+        return false;
+    }
+
     ReadState s{};
     s.data = data;
     s.size = size;
@@ -212,7 +223,7 @@ bool DecodePng(const uint8_t* data, size_t size, int32_t flags, RgbaImage& out, 
     bool outOfMemory = s.info == nullptr;
 
     RgbaImage image;
-    if (ok && !DataCanHoldImage(s, why)) {
+    if (ok && !DataCanHoldImage(s, chunks, why)) {
         png_destroy_read_struct(&s.png, &s.info, nullptr);
         return false;
     }

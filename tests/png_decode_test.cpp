@@ -273,6 +273,17 @@ Bytes WithSize(Bytes b, uint32_t w, uint32_t h) {
 
 Bytes WithSize(uint32_t w, uint32_t h) { return WithSize(SmallRgb(), w, h); }
 
+// A chunk of the given type before IDAT whose length field claims `claimed`
+// bytes while the file holds only a few.
+Bytes WithChunkClaiming(const char* type, uint32_t claimed) {
+    Bytes b = SmallRgb();
+    Bytes chunk = {0, 0, 0, 0, uint8_t(type[0]), uint8_t(type[1]), uint8_t(type[2]), uint8_t(type[3]),
+                   'k', 0, 0, 0, 0, 't', 'e', 'x', 't'};
+    PutBigEndian(chunk, 0, claimed);
+    b.insert(b.begin() + long(FindChunk(b, "IDAT")), chunk.begin(), chunk.end());
+    return b;
+}
+
 struct BadCase {
     const char* name;
     std::function<Bytes()> make;
@@ -326,6 +337,8 @@ std::vector<BadCase> BadCases() {
          "corrupt data: Not enough image data"},
         {"LargestSideCutBeforeTheEnd", [] { return CutBeforeIend(WithSize(MaxPngSide, MaxPngSide)); },
          "truncated"},
+        {"TextChunkClaimingAGigabyte", [] { return WithChunkClaiming("iTXt", 0x49530000); }, "truncated"},
+        {"UnknownChunkClaimingAGigabyte", [] { return WithChunkClaiming("quUx", 0x49530000); }, "truncated"},
         {"LargestSideInterlacedWithRowsForASmallImage",
          [] { return WithSize(SmallRgbAdam7(), MaxPngSide, MaxPngSide); },
          "corrupt data: Not enough image data"},
@@ -354,15 +367,24 @@ long PeakRssKib() {
     return usage.ru_maxrss;
 }
 
-// A few hundred bytes that claim 16384 x 16384 pixels used to have the whole
-// gigabyte allocated and cleared before the decoder found the rows missing.
-TEST(PngDecode, HeaderBeyondWhatTheDataCanHoldAllocatesNoRows) {
-    const Bytes file = WithSize(MaxPngSide, MaxPngSide);
-    const long before = PeakRssKib();
-    RgbaImage im;
-    std::string why;
-    EXPECT_FALSE(DecodePng(file.data(), file.size(), PngKeyBlack, im, why));
-    EXPECT_LT(PeakRssKib() - before, 64L * 1024) << "peak memory grew by " << (PeakRssKib() - before) << " KiB";
+// A few hundred bytes used to have a gigabyte allocated, and cleared or
+// read into, before the decoder found the data missing: rows for a header of
+// 16384 x 16384 pixels, or the buffer for a chunk's claimed length.
+TEST(PngDecode, ClaimsBeyondWhatTheDataHoldsAllocateNothingLarge) {
+    const std::pair<const char*, Bytes> files[] = {
+        {"largest side", WithSize(MaxPngSide, MaxPngSide)},
+        {"largest side, Adam7", WithSize(SmallRgbAdam7(), MaxPngSide, MaxPngSide)},
+        {"iTXt of a gigabyte", WithChunkClaiming("iTXt", 0x49530000)},
+        {"zTXt of a gigabyte", WithChunkClaiming("zTXt", 0x49530000)},
+    };
+    for (const auto& [name, file] : files) {
+        const long before = PeakRssKib();
+        RgbaImage im;
+        std::string why;
+        EXPECT_FALSE(DecodePng(file.data(), file.size(), PngKeyBlack, im, why)) << name;
+        EXPECT_LT(PeakRssKib() - before, 64L * 1024) << name << ": peak memory grew by " << (PeakRssKib() - before)
+                                                    << " KiB";
+    }
 }
 
 // Zeros compress about as far as deflate can go, which the decoder's bound
