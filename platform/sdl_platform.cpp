@@ -1,10 +1,12 @@
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -66,6 +68,25 @@ const char* SetInEnvironment(const char* name) {
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+// Xlib ends the process when the connection to the X server breaks (the
+// server ended or was killed); the program says so in its own one line
+// first. Nothing else runs after it: every clean-up would talk to the
+// server that is gone.
+char LostDisplayName[256] = "";
+
+int OnDisplayLost(Display*) {
+    std::fprintf(stderr, "tumble: lost the connection to the display%s%s\n", LostDisplayName[0] != '\0' ? " " : "",
+                 LostDisplayName);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void WatchForLostDisplay(const char* name) {
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+    std::snprintf(LostDisplayName, sizeof LostDisplayName, "%s", name != nullptr ? name : "");
+    XSetIOErrorHandler(OnDisplayLost);
+}
+
 bool OpenDisplay(std::string& why) {
     const char* x11 = SetInEnvironment("DISPLAY");
     const char* wayland = SetInEnvironment("WAYLAND_DISPLAY");
@@ -80,6 +101,7 @@ bool OpenDisplay(std::string& why) {
         why = "cannot open the display" + which + ": " + SDL_GetError();
         return false;
     }
+    WatchForLostDisplay(x11);
     return true;
 }
 

@@ -6,9 +6,7 @@ set -uo pipefail
 
 tumble=$(readlink -f "$1")
 work=$(mktemp -d)
-failures=0
-xvfb_pid=
-app_pid=
+. "$(dirname "$0")/window_lib.sh"
 
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
@@ -17,74 +15,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-# A display number nobody else uses, so parallel runs do not meet.
-for n in $(seq 71 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  display=":$n"
-  break
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 1 50); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-
-# Prints "r g b" of the pixel at (x, y) of a screenshot.
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 { gsub(/[()]/, "", $2); split($2, c, ","); print int(c[1]), int(c[2]), int(c[3]) }'
-}
-
-# True when pixel (x, y) is within `tol` of (r, g, b) on every channel.
-near() {
-  local shot=$1 x=$2 y=$3 r=$4 g=$5 b=$6 tol=$7
-  read -r pr pg pb < <(pixel "$shot" "$x" "$y")
-  local d
-  for d in $((pr - r)) $((pg - g)) $((pb - b)); do
-    [ "${d#-}" -le "$tol" ] || return 1
-  done
-}
-
-# Takes a screenshot of the program's client area, 800 x 600.
-shoot() {
-  local out=$1 geo x y
-  geo=$(xdotool getwindowgeometry --shell "$wid")
-  x=$(echo "$geo" | sed -n 's/^X=//p')
-  y=$(echo "$geo" | sed -n 's/^Y=//p')
-  import -window root -crop "800x600+$x+$y" +repage "$out"
-}
-
-# Waits up to `secs` for the program to exit; sets `status` to its exit
-# status, or "timeout". Not run in a subshell: only the parent can wait.
-wait_exit() {
-  local secs=$1 i
-  status=timeout
-  for i in $(seq 1 $((secs * 10))); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-      wait "$app_pid"
-      status=$?
-      return
-    fi
-    sleep 0.1
-  done
-}
+start_xvfb
 
 # --- a normal run, started from another folder -------------------------------
 cd "$work"
 "$tumble" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
-wid=
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --name '^tumble' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-if [ -z "$wid" ]; then
+if ! find_window; then
   fail "no window appeared"; cat "$work/err.log"; exit 1
 fi
 pass "window appeared"
@@ -115,15 +52,12 @@ shoot "$work/boxes.png"
 cp "$work/boxes.png" "${WINDOW_TEST_SHOTS:-$work}/boxes.png" 2>/dev/null
 
 # The picture is warm wood: red well above blue. Nothing else in the scene is.
-warm=$(convert "$work/boxes.png" -crop 800x500+0+100 -depth 8 txt:- |
-  awk -F'[(),]' 'NR > 1 { r = $3 + 0; g = $4 + 0; b = $5 + 0; if (r > b + 40 && r > 60) n++ } END { print n + 0 }')
+warm=$(warm_pixels "$work/boxes.png" 800x500+0+100)
 [ "$warm" -gt 100 ] && pass "box pictures in the scene ($warm pixels)" || fail "no box pictures seen ($warm warm pixels)"
 # Overlay rows: the rate lines at y 1..56, the counts at 60..96, all at x < 200.
-text=$(convert "$work/boxes.png" -crop 200x96+0+0 -depth 8 txt:- |
-  awk -F'[(),]' 'NR > 1 { if ($3 + 0 > 200 && $4 + 0 > 200 && $5 + 0 > 200) n++ } END { print n + 0 }')
+text=$(white_pixels "$work/boxes.png" 200x96+0+0)
 [ "$text" -gt 50 ] && pass "overlay text drawn ($text white pixels)" || fail "no overlay text seen"
-counter=$(convert "$work/boxes.png" -crop 200x18+300+0 -depth 8 txt:- |
-  awk -F'[(),]' 'NR > 1 { if ($3 + 0 > 200 && $4 + 0 > 200 && $5 + 0 > 200) n++ } END { print n + 0 }')
+counter=$(white_pixels "$work/boxes.png" 200x18+300+0)
 [ "$counter" -gt 20 ] && pass "box counter drawn" || fail "no box counter line seen"
 
 # --- Escape held ends the program with status 0 --------------------------------
@@ -159,8 +93,4 @@ status=$?
 [ "$status" = 1 ] && [ "$(wc -l <"$work/nodisplay.err")" = 1 ] && pass "no display: one line, status 1" \
   || fail "no display: status $status, message: $(cat "$work/nodisplay.err")"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures window check(s) failed"
-  exit 1
-fi
-echo "all window checks passed"
+finish

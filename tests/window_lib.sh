@@ -1,0 +1,121 @@
+# Helpers shared by the window tests: an Xvfb server of their own, looking at
+# the program's window from outside, waiting for the program to end.
+# Sourced; the test sets `work` (a temporary folder) first.
+
+failures=0
+xvfb_pid=
+app_pid=
+wid=
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# Starts Xvfb on a display number nobody else uses, so parallel runs do not
+# meet, and exports DISPLAY. Extra arguments go to Xvfb (e.g. -ac).
+start_xvfb() {
+  local n
+  display=
+  for n in $(seq 71 140); do
+    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+    display=":$n"
+    break
+  done
+  [ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  for _ in $(seq 1 50); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "FAIL: Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 1
+}
+
+stop_xvfb() {
+  [ -n "$xvfb_pid" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+}
+
+# Sets `wid` to the program's window, waiting up to 10 s; false if none came.
+find_window() {
+  wid=
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --name '^tumble' 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Prints "r g b" of the pixel at (x, y) of a screenshot.
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 { gsub(/[()]/, "", $2); split($2, c, ","); print int(c[1]), int(c[2]), int(c[3]) }'
+}
+
+# True when pixel (x, y) is within `tol` of (r, g, b) on every channel.
+near() {
+  local shot=$1 x=$2 y=$3 r=$4 g=$5 b=$6 tol=$7
+  read -r pr pg pb < <(pixel "$shot" "$x" "$y")
+  local d
+  for d in $((pr - r)) $((pg - g)) $((pb - b)); do
+    [ "${d#-}" -le "$tol" ] || return 1
+  done
+}
+
+# Takes a screenshot of the program's client area, 800 x 600.
+shoot() {
+  local out=$1 geo x y
+  geo=$(xdotool getwindowgeometry --shell "$wid")
+  x=$(echo "$geo" | sed -n 's/^X=//p')
+  y=$(echo "$geo" | sed -n 's/^Y=//p')
+  import -window root -crop "800x600+$x+$y" +repage "$out"
+}
+
+# Pixels of the box picture (warm wood: red well above blue; nothing else in
+# the scene is) within the rectangle WxH+X+Y of a screenshot.
+warm_pixels() {
+  convert "$1" -crop "$2" -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 { r = $3 + 0; g = $4 + 0; b = $5 + 0; if (r > b + 40 && r > 60) n++ } END { print n + 0 }'
+}
+
+# Pure white pixels within the rectangle WxH+X+Y: the overlay's text.
+white_pixels() {
+  convert "$1" -crop "$2" -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 { if ($3 + 0 > 200 && $4 + 0 > 200 && $5 + 0 > 200) n++ } END { print n + 0 }'
+}
+
+# Waits up to `secs` for the program to exit; sets `status` to its exit
+# status, or "timeout". Not run in a subshell: only the parent can wait.
+wait_exit() {
+  local secs=$1 i
+  status=timeout
+  for i in $(seq 1 $((secs * 10))); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      wait "$app_pid"
+      status=$?
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# Ends a program still running after a failed check, so the next one starts clean.
+end_app() {
+  [ -n "$app_pid" ] || return 0
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+  app_pid=
+}
+
+# The closing line of a window test.
+finish() {
+  if [ "$failures" -gt 0 ]; then
+    echo "$failures window check(s) failed"
+    exit 1
+  fi
+  echo "all window checks passed"
+}
