@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# The real program in a real window when things go wrong around it: the focus
+# taken away while Space and the mouse button are held, the window minimised
+# and restored, the close box, SIGTERM, Ctrl+C in a terminal, a picture that
+# cannot be read, and the X server ending under it.
+# Usage: window_faults_test.sh path/to/tumble path/to/close_box
+set -uo pipefail
+
+tumble=$(readlink -f "$1")
+close_box=$(readlink -f "$2")
+work=$(mktemp -d)
+. "$(dirname "$0")/window_lib.sh"
+thief_pid=
+
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$thief_pid" ] && kill "$thief_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -ac: the unreadable-picture run is made as an unprivileged user.
+start_xvfb -ac
+cd "$work"
+
+start_app() {
+  "$tumble" >"$work/out.log" 2>"$work/err.log" &
+  app_pid=$!
+  if ! find_window; then
+    fail "no window appeared"; cat "$work/err.log"; exit 1
+  fi
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  sleep 0.5
+}
+
+# The box counter's line as a mask of its white pixels: equal masks, equal count.
+counter_mask() { convert "$1" -crop 200x18+300+0 +repage -threshold 80% -depth 1 gray:- | md5sum | cut -c1-32; }
+
+# --- focus lost while Space and the mouse button are held ------------------------
+# A box in the air above y = 300 long after its drop can only be held there
+# by the drag: nothing it could rest on stands that high.
+lifted() {
+  local shot n=0
+  for shot in "$@"; do
+    [ "$(warm_pixels "$shot" 800x300+0+0)" -gt 20 ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+shots() {
+  local name=$1 i
+  for i in 1 2 3 4 5; do
+    shoot "$work/$name-$i.png"
+    sleep 0.3
+  done
+}
+# Space goes down and drops a box; the button, held at once, pulls that box
+# towards the mouse while it falls. Falling freely, it would be below
+# y = 300 within 1.5 s.
+start_app
+xdotool mousemove --window "$wid" 400 100
+xdotool keydown space mousedown 1
+sleep 2
+shots dragging
+[ "$(lifted "$work"/dragging-*.png)" -gt 0 ] && pass "the drag lifts a box while the button is held" \
+  || fail "no box lifted by the drag while the button was held"
+
+xmessage -geometry +860+20 'focus elsewhere' >/dev/null 2>&1 &
+thief_pid=$!
+thief=
+for _ in $(seq 1 50); do
+  thief=$(xdotool search --name '^xmessage' 2>/dev/null | head -n 1)
+  [ -n "$thief" ] && break
+  sleep 0.1
+done
+[ -n "$thief" ] || fail "the other window did not appear"
+xdotool windowfocus --sync "$thief" 2>/dev/null || xdotool windowfocus "$thief"
+sleep 4
+shots away
+[ "$(lifted "$work"/away-*.png)" = 0 ] && pass "focus lost: the button reads as released and the box falls" \
+  || fail "focus lost, but the drag still holds a box up"
+# Both are let go while another window has the focus.
+xdotool keyup space mouseup 1
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+kill "$thief_pid" 2>/dev/null; wait "$thief_pid" 2>/dev/null; thief_pid=
+shots back
+[ "$(lifted "$work"/back-*.png)" = 0 ] && pass "focus back: the button still reads as released" \
+  || fail "focus back, and the drag holds a box up again"
+[ "$(counter_mask "$work/back-5.png")" = "$(counter_mask "$work/dragging-5.png")" ] \
+  && pass "no box dropped while the focus was away" || fail "the box counter changed while the focus was away"
+# Space was released elsewhere: the next press is a press, not a repeat of a
+# key the program still thinks is held.
+xdotool key --window "$wid" space
+sleep 0.5
+shoot "$work/again.png"
+[ "$(counter_mask "$work/again.png")" != "$(counter_mask "$work/back-5.png")" ] \
+  && pass "focus back: Space drops a box again" || fail "Space after the focus came back dropped no box"
+cp "$work"/{dragging-1,away-1,again}.png "${WINDOW_TEST_SHOTS:-$work}/" 2>/dev/null
+
+# --- minimised and restored ----------------------------------------------------------
+# Without a window manager, minimising is what one does to the window: it is
+# unmapped, then mapped again.
+xdotool windowunmap --sync "$wid"
+sleep 2
+kill -0 "$app_pid" 2>/dev/null && pass "minimised: still running" || fail "minimised: the program ended"
+xdotool windowmap --sync "$wid"
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+sleep 1
+shoot "$work/restored.png"
+near "$work/restored.png" 400 590 0 0 127 4 && near "$work/restored.png" 400 300 0 0 0 0 \
+  && pass "restored: the scene is drawn again" || fail "restored: (400,590) is $(pixel "$work/restored.png" 400 590)"
+xdotool key --window "$wid" space
+sleep 0.5
+shoot "$work/restored-space.png"
+[ "$(counter_mask "$work/restored-space.png")" != "$(counter_mask "$work/restored.png")" ] \
+  && pass "restored: Space drops a box" || fail "restored: Space dropped no box"
+xdotool keydown --window "$wid" Escape
+wait_exit 3
+xdotool keyup Escape
+[ "$status" = 0 ] && pass "restored: Escape ends the program with status 0" || fail "restored: after Escape, status $status"
+app_pid=
+
+# --- the close box is ignored; SIGTERM ends the program ------------------------------
+start_app
+"$close_box" "$wid" || fail "close_box could not send the request"
+sleep 1.5
+if kill -0 "$app_pid" 2>/dev/null && xdotool getwindowgeometry "$wid" >/dev/null 2>&1; then
+  pass "the close box is ignored"
+else
+  fail "the close box ended the program"
+fi
+kill -TERM "$app_pid"
+wait_exit 2
+[ "$status" = 143 ] && pass "SIGTERM ends the program at once" || { fail "after SIGTERM: status $status"; end_app; }
+app_pid=
+
+# --- Ctrl+C in a terminal ends the program ----------------------------------------------
+# A terminal: `script` gives the program a pty of its own, and Ctrl+C typed
+# into it reaches the program as the terminal's SIGINT. Job control keeps
+# SIGINT from being ignored, as a background job of a plain script would have it.
+ctrl_c() {
+  set -m
+  mkfifo "$work/keys"
+  script -qfec "$tumble" /dev/null <"$work/keys" >"$work/pty.log" 2>&1 &
+  local term=$! i
+  exec 3>"$work/keys"
+  find_window || { echo "no-window"; return; }
+  "$close_box" "$wid"
+  sleep 1.5
+  kill -0 "$term" 2>/dev/null || { echo "ended-by-close-box"; return; }
+  printf '\003' >&3
+  for i in $(seq 1 20); do
+    kill -0 "$term" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$term" 2>/dev/null; then
+    echo "timeout"
+    kill "$term"
+    return
+  fi
+  wait "$term"
+  echo "$?"
+}
+result=$(ctrl_c)
+[ "$result" = 130 ] && pass "Ctrl+C in the terminal ends the program at once, the close box still ignored" \
+  || fail "Ctrl+C in the terminal: $result; $(tr -d '\r' <"$work/pty.log" | head -n 3)"
+
+# --- a picture that cannot be read -------------------------------------------------
+# Each case has its own folder with the executable; the unreadable file is
+# read as an unprivileged user, for whom mode 000 means something.
+chmod 755 "$work"
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+picture_case() {
+  local name=$1 reason=$2 dir="$work/$1"
+  mkdir -p "$dir"
+  cp "$tumble" "$dir/tumble"
+  chmod 755 "$dir" "$dir/tumble"
+  case $name in
+    folder) mkdir -m 755 "$dir/physimg.png" ;;
+    broken-link) ln -s "$dir/gone.png" "$dir/physimg.png" ;;
+    unreadable) cp "$(dirname "$tumble")/physimg.png" "$dir/physimg.png"; chmod 000 "$dir/physimg.png" ;;
+  esac
+  "${as_user[@]}" "$dir/tumble" >/dev/null 2>"$dir.err" &
+  app_pid=$!
+  wait_exit 5
+  [ "$status" = timeout ] && end_app
+  app_pid=
+  local msg
+  msg=$(cat "$dir.err")
+  if [ "$status" = 1 ] && [ "$(echo "$msg" | wc -l)" = 1 ] && echo "$msg" | grep -qF "physimg.png\" from $dir: $reason"; then
+    pass "picture that is $name: one line, status 1"
+  else
+    fail "picture that is $name: status $status, message: $msg"
+  fi
+}
+picture_case folder "is a directory"
+picture_case broken-link "cannot read file: broken symbolic link"
+picture_case unreadable "cannot read file: Permission denied"
+
+# --- the X server ends while the program runs ------------------------------------------
+start_app
+stop_xvfb
+wait_exit 3
+msg=$(cat "$work/err.log")
+if [ "$status" = 1 ] && [ "$(echo "$msg" | wc -l)" = 1 ] && [ "$msg" = "tumble: lost the connection to the display $display" ]; then
+  pass "X server ended: one line, status 1"
+else
+  fail "X server ended: status $status, message: $msg"
+  end_app
+fi
+app_pid=
+
+finish
