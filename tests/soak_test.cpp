@@ -31,6 +31,20 @@
 
 namespace {
 
+// The address sanitizer keeps freed memory aside for a while, so resident
+// memory says nothing about the world's own growth there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 int32_t SoakFrames() {
     const char* env = std::getenv("TUMBLE_SOAK_FRAMES");
     return env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 20000;
@@ -235,6 +249,7 @@ TEST_F(Soak, CrowdedWorldStaysFiniteInBoundsAndGrowsOnlyWithItsBoxes) {
     const long perBox = boxes > 0 ? (full->kib - first.kib) * 1024 / boxes : 0;
     std::printf("soak: %ld bytes per box while dropping, %ld KiB after the last box\n", perBox,
                 last.kib - full->kib);
+    if (kSanitized) return;
     EXPECT_LE(full->kib - first.kib, 4L * boxes + 1024) << "more than 4 KiB per box while dropping";
     EXPECT_LE(last.kib - full->kib, 256) << "memory grew after the last box";
 }
