@@ -1,8 +1,17 @@
 #pragma once
-// Particle contact within the particle pass, kept on its own so that
-// faster variants can be checked bit for bit against this one.
+// Particle contact within the particle pass: the literal step, which tests
+// every particle against every other, and a grid-accelerated step that gives
+// the same bits. The literal step stays as the reference the fast one is
+// checked against.
+
+#include <cstdint>
 
 struct Verlet;
+
+enum class ContactMode { Literal, Fast };
+
+// The step the particle pass uses; chosen once per pass, never per pair.
+extern ContactMode ContactStep;
 
 // Pushes `p` out of every particle of another ID that it overlaps, visiting
 // the whole registry in order (p itself, fixed particles and particles on

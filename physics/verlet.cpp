@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "physics/contact.h"
+#include "physics/contact_fast.h"
 #include "physics/narrow.h"
 #include "physics/segment_collision.h"
 #include "platform/platform.h"
@@ -96,6 +97,31 @@ void TrackMouse(Verlet& p) {
     }
 }
 
+// The contact step is chosen for the whole pass, so the choice costs
+// nothing per particle or pair.
+template <ContactMode Mode>
+void StepParticles() {
+    if constexpr (Mode == ContactMode::Fast) BeginFastContactPass();
+    int32_t index = 0;
+    for (Verlet& p : VerletList) {
+        const int32_t i = index++;
+        if (p.active != 1) continue;
+        p.done = 1;
+        p.Collided = 0;
+        Integrate(p);
+        if constexpr (Mode == ContactMode::Fast) {
+            ResolveContactsFast(p, i);
+        } else {
+            ResolveContactsLiteral(p);
+        }
+        Buoy(p);
+        ClampToWorld(p);
+        CollidePolysegs(p);
+        if constexpr (Mode == ContactMode::Fast) RefileAfterStep(i);
+        TrackMouse(p);
+    }
+}
+
 }  // namespace
 
 Verlet* Verlet::Create(float X, float Y, float Siz, float mass, int32_t ID, int32_t active, float OffOX,
@@ -126,16 +152,10 @@ void UpdateVerlets() {
     SetAlpha(1.0f);
     SetBlend(BlendAlpha);
     SetColor(255, 255, 255);
-    for (Verlet& p : VerletList) {
-        if (p.active != 1) continue;
-        p.done = 1;
-        p.Collided = 0;
-        Integrate(p);
-        ResolveContactsLiteral(p);
-        Buoy(p);
-        ClampToWorld(p);
-        CollidePolysegs(p);
-        TrackMouse(p);
+    if (ContactStep == ContactMode::Fast) {
+        StepParticles<ContactMode::Fast>();
+    } else {
+        StepParticles<ContactMode::Literal>();
     }
 }
 

@@ -29,6 +29,8 @@ constexpr const char* kUsage =
     "  --png DIR             save frames as PNG files in DIR (frame-NNNNNN.png)\n"
     "  --every N             with --png, save every Nth frame (default 1)\n"
     "  --stats               print counts and per-frame timings at the end\n"
+    "  --contact MODE        the particle contact step: fast (the default, grid-accelerated)\n"
+    "                        or literal (every particle against every other); same results\n"
     "  --help                show this text\n";
 
 bool ParseFrame(std::string_view s, int32_t& out) {
@@ -145,6 +147,16 @@ bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& o, 
                 why = "--trace takes a frame range F1-F2";
                 return false;
             }
+        } else if (a == "--contact") {
+            if (!value(v)) return false;
+            if (v == "fast") {
+                o.contact = ContactMode::Fast;
+            } else if (v == "literal") {
+                o.contact = ContactMode::Literal;
+            } else {
+                why = "--contact takes fast or literal";
+                return false;
+            }
         } else if (a == "--out") {
             if (!value(o.out)) return false;
         } else if (a == "--png") {
@@ -210,11 +222,14 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
     PhysicsClock physicsClock;
     FramePhaseObserver = &physicsClock;
     struct Uninstall {
+        ContactMode contact = ContactStep;
         ~Uninstall() {
             UsePlatform(nullptr);
             FramePhaseObserver = nullptr;
+            ContactStep = contact;
         }
     } uninstall;
+    ContactStep = o.contact;
     platform.SetRecording(false);
     if (!platform.Start(why) || !StartUp(why)) {
         std::fprintf(err, "tumble-replay: %s\n", why.c_str());

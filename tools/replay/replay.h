@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "physics/contact.h"
+
 struct ReplayOptions {
     std::string script;  // a path, or "-" for standard input
     std::set<int32_t> dumpFrames;
@@ -18,6 +20,7 @@ struct ReplayOptions {
     std::string pngDir;
     int32_t every = 1;
     bool stats = false;
+    ContactMode contact = ContactMode::Fast;
     bool help = false;
 };
 
