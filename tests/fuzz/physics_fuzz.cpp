@@ -1,19 +1,22 @@
 // A scene decoded from the bytes (segments, particles, constraints, the
 // mouse), stepped frame by frame in the frame loop's own order of passes.
 // After every pass each position stays finite and CollisionReach covers
-// twice every particle's Siz.
+// twice every particle's Siz, and the grid contact step leaves exactly the
+// bits the literal one does.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "app/mouse_pull.h"
 #include "app/world_reset.h"
 #include "physics/constraint.h"
+#include "physics/contact.h"
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
 #include "platform/scripted_platform.h"
@@ -95,19 +98,34 @@ void CheckWorld(const char* after, int32_t frame) {
     }
 }
 
-}  // namespace
+// The whole world after one pass, to compare the two contact steps by.
+struct Snapshot {
+    std::vector<Verlet> particles;
+    float nearestDist;
+    long nearest;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+Snapshot Take() {
+    Snapshot s{{VerletList.begin(), VerletList.end()}, NearestDist, -1};
+    for (size_t i = 0; i < VerletList.size(); ++i)
+        if (NearestVerlet == &VerletList[i]) s.nearest = long(i);
+    return s;
+}
+
+std::vector<Snapshot> Run(const uint8_t* data, size_t size, ContactMode mode) {
     ResetWorld();
+    ContactStep = mode;
     ScriptedPlatform platform;
     platform.SetRecording(false);
     UsePlatform(&platform);
     SceneBytes in(data, size);
     BuildScene(in, platform);
     CheckWorld("creation", -1);
+    std::vector<Snapshot> passes;
     for (int32_t f = 0; f < 4; ++f) {
         UpdateVerlets();
         CheckWorld("the first particle pass", f);
+        passes.push_back(Take());
         RunDragStep();
         CheckWorld("the drag", f);
         NearestDist = 10000.0f;
@@ -115,11 +133,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckWorld("the first constraint pass", f);
         UpdateVerlets();
         CheckWorld("the second particle pass", f);
+        passes.push_back(Take());
         UpdateConstraints();
         CheckWorld("the second constraint pass", f);
         platform.Flip(0);
     }
     ResetWorld();
     UsePlatform(nullptr);
+    return passes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const ContactMode before = ContactStep;
+    const std::vector<Snapshot> fast = Run(data, size, ContactMode::Fast);
+    const std::vector<Snapshot> literal = Run(data, size, ContactMode::Literal);
+    ContactStep = before;
+    for (size_t pass = 0; pass < fast.size(); ++pass) {
+        const Snapshot& a = fast[pass];
+        const Snapshot& b = literal[pass];
+        FUZZ_CHECK(a.nearest == b.nearest && std::memcmp(&a.nearestDist, &b.nearestDist, sizeof(float)) == 0,
+                   "particle pass %zu: nearest %ld at %g with the grid, %ld at %g literally", pass, a.nearest,
+                   double(a.nearestDist), b.nearest, double(b.nearestDist));
+        for (size_t i = 0; i < a.particles.size(); ++i) {
+            const Verlet& p = a.particles[i];
+            const Verlet& q = b.particles[i];
+            FUZZ_CHECK(std::memcmp(&p, &q, sizeof(Verlet)) == 0,
+                       "particle pass %zu, particle %zu: (%.9g, %.9g) from (%.9g, %.9g) fricap %.9g with the grid, "
+                       "(%.9g, %.9g) from (%.9g, %.9g) fricap %.9g literally",
+                       pass, i, double(p.X), double(p.Y), double(p.OX), double(p.OY), double(p.fricap), double(q.X),
+                       double(q.Y), double(q.OX), double(q.OY), double(q.fricap));
+        }
+    }
     return 0;
 }
