@@ -1,0 +1,308 @@
+// The grid-accelerated contact step against the literal one: every particle
+// pass of a scene runs both ways from the same state, and the two worlds must
+// agree to the bit before the scene goes on. Small scenes aim at the cases
+// where a grid could go wrong; long random sessions jam hundreds of boxes.
+// TUMBLE_DIFFERENTIAL_SCALE multiplies the length of the long sessions.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/mouse_pull.h"
+#include "app/spawner.h"
+#include "physics/constraint.h"
+#include "physics/contact.h"
+#include "physics/polyseg.h"
+#include "physics/verlet.h"
+#include "tests/physics_fixture.h"
+
+namespace {
+
+constexpr float kBox = 64.0f / 3.0f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kHuge = std::numeric_limits<float>::max();
+
+// Everything a particle pass can change.
+struct World {
+    std::vector<Verlet> particles;
+    int64_t nearest = -1;  // index of NearestVerlet
+    float nearestDist = 0.0f;
+};
+
+World Save() {
+    World w;
+    w.particles.assign(VerletList.begin(), VerletList.end());
+    for (size_t i = 0; i < VerletList.size(); ++i)
+        if (&VerletList[i] == NearestVerlet) w.nearest = static_cast<int64_t>(i);
+    w.nearestDist = NearestDist;
+    return w;
+}
+
+// In place, so that constraints keep pointing at the same records.
+void Restore(const World& w) {
+    size_t i = 0;
+    for (Verlet& v : VerletList) v = w.particles[i++];
+    NearestVerlet = w.nearest < 0 ? nullptr : &VerletList[static_cast<size_t>(w.nearest)];
+    NearestDist = w.nearestDist;
+}
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint32_t Bits(int32_t i) { return static_cast<uint32_t>(i); }
+
+// The first field that differs, bit for bit, or "" when the worlds agree.
+std::string FirstDifference(const World& literal, const World& fast) {
+    std::ostringstream why;
+    if (literal.nearest != fast.nearest) why << "NearestVerlet " << literal.nearest << " vs " << fast.nearest;
+    if (Bits(literal.nearestDist) != Bits(fast.nearestDist))
+        why << "NearestDist " << literal.nearestDist << " vs " << fast.nearestDist;
+    if (!why.str().empty()) return why.str();
+    for (size_t i = 0; i < literal.particles.size(); ++i) {
+        const Verlet& a = literal.particles[i];
+        const Verlet& b = fast.particles[i];
+        const struct {
+            const char* name;
+            uint32_t a, b;
+        } fields[] = {
+            {"X", Bits(a.X), Bits(b.X)},          {"Y", Bits(a.Y), Bits(b.Y)},
+            {"OX", Bits(a.OX), Bits(b.OX)},       {"OY", Bits(a.OY), Bits(b.OY)},
+            {"VX", Bits(a.VX), Bits(b.VX)},       {"VY", Bits(a.VY), Bits(b.VY)},
+            {"fricap", Bits(a.fricap), Bits(b.fricap)}, {"Collided", Bits(a.Collided), Bits(b.Collided)},
+            {"done", Bits(a.done), Bits(b.done)}, {"Siz", Bits(a.Siz), Bits(b.Siz)},
+        };
+        for (const auto& f : fields) {
+            if (f.a != f.b) {
+                why << "particle " << i << " " << f.name << ": literal " << std::bit_cast<float>(f.a) << " (0x"
+                    << std::hex << f.a << "), fast " << std::bit_cast<float>(f.b) << " (0x" << f.b << ")";
+                return why.str();
+            }
+        }
+    }
+    return "";
+}
+
+class ContactDifferential : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        platform.SetRecording(false);
+    }
+    void TearDown() override {
+        ContactStep = ContactMode::Fast;
+        PhysicsTest::TearDown();
+    }
+
+    // One particle pass both ways from the same state; the scene goes on
+    // from the fast result, which must be the literal one.
+    void Pass() {
+        ++passes;
+        const World before = Save();
+        ContactStep = ContactMode::Literal;
+        UpdateVerlets();
+        const World literal = Save();
+        Restore(before);
+        ContactStep = ContactMode::Fast;
+        UpdateVerlets();
+        const std::string why = FirstDifference(literal, Save());
+        if (!why.empty() && failures++ == 0) ADD_FAILURE() << scene << ", pass " << passes << ": " << why;
+    }
+
+    // The physics of one frame, as the frame loop runs it.
+    void Frame() {
+        platform.Flip(0);
+        Pass();
+        RunDragStep();
+        NearestDist = 10000.0f;
+        UpdateConstraints();
+        Pass();
+        UpdateConstraints();
+    }
+
+    void Frames(int n) {
+        for (int f = 0; f < n && failures == 0; ++f) Frame();
+    }
+
+    static void Triangle() {
+        Polyseg::Create(100.0f, 500.0f, 400.0f, 400.0f, 0.2f);
+        Polyseg::Create(700.0f, 500.0f, 400.0f, 400.0f, 0.0f);
+        Polyseg::Create(100.0f, 500.0f, 700.0f, 500.0f, 0.0f);
+    }
+
+    std::string scene;
+    int passes = 0;
+    int failures = 0;
+};
+
+struct SmallScene {
+    const char* name;
+    std::function<void()> build;
+    int frames;
+};
+
+// Pairs of particles of other IDs that overlap now: how jammed a world is.
+int Overlaps() {
+    int n = 0;
+    for (const Verlet& a : VerletList) {
+        for (const Verlet& b : VerletList) {
+            if (&a < &b && a.ID != b.ID && std::hypot(double(a.X) - b.X, double(a.Y) - b.Y) < double(a.Siz) + b.Siz) ++n;
+        }
+    }
+    return n;
+}
+
+TEST_F(ContactDifferential, SmallScenesAgreeAfterEveryPass) {
+    const SmallScene scenes[] = {
+        {"two particles at the very same point",
+         [] {
+             Verlet::Create(300, 200, 10, 1, 1, 1, 0, 0, 0);
+             Verlet::Create(300, 200, 10, 2, 2, 1, 0, 0, 0);
+         },
+         5},
+        {"equal sizes clamped into one corner meet at one point",
+         [] {
+             for (int i = 0; i < 6; ++i) Verlet::Create(805, 605, 10, 1 + i, 10 + i, 1, 0, 0, 0);
+             for (int i = 0; i < 6; ++i) Verlet::Create(-5, -705, 10, 1 + i, 20 + i, 1, 0, 0, 0);
+         },
+         20},
+        {"an active particle on a fixed one, with friction both ways",
+         [] {
+             Verlet::Create(400, 300, 10, 1, 0, 0, 0, 0, 0.125f);
+             Verlet::Create(400, 300, 10, 1, 1, 1, 0, 0, 0.25f);
+             Verlet::Create(405, 302, 10, 1, 2, 1, 0, 0, 0.25f);
+         },
+         10},
+        {"particles far beyond the world bounds, fixed and active",
+         [] {
+             Verlet::Create(-5000, 300, 20, 1, 0, 0, 0, 0, 0);
+             Verlet::Create(1e6f, -1e7f, 20, 1, 0, 0, 0, 0, 0);
+             Verlet::Create(-kHuge, kHuge, 20, 1, 0, 0, 0, 0, 0);
+             Verlet::Create(1e6f, -1e7f, 20, 1, 1, 1, 0, 0, 0);
+             Verlet::Create(-kHuge, kHuge, 20, 1, 2, 1, 0, 0, 0);
+             Verlet::Create(-5000, 300, 20, 1, 3, 1, 0, 0, 0);
+             for (int i = 0; i < 8; ++i) Verlet::Create(790, 590, 20, 1, 4 + i, 1, 30, 30, 0);
+         },
+         20},
+        {"positions that are not numbers or infinite never touch anything",
+         [] {
+             Verlet::Create(kNaN, 300, 20, 1, 0, 0, 0, 0, 0);
+             Verlet::Create(300, kNaN, 20, 1, 0, 0, 0, 0, 0);
+             Verlet::Create(kInf, 300, 20, 1, 0, 0, 0, 0, 0);
+             Verlet::Create(-kInf, -kInf, 20, 1, 0, 0, 0, 0, 0);
+             for (int i = 0; i < 6; ++i) Verlet::Create(300 + 3 * i, 300, 20, 1, 1 + i, 1, 0, 0, 0);
+         },
+         10},
+        {"a fast particle pushed across many cells within one contact step",
+         [] {
+             for (int i = 0; i < 40; ++i) Verlet::Create(100 + 15 * i, 300, 20, 1, 1 + i, 1, 0, 0, 0);
+             Verlet::Create(90, 300, 20, 1, 100, 1, -40, 0, 0);
+         },
+         10},
+        {"particles of one ID never push each other, however close",
+         [] {
+             for (int i = 0; i < 10; ++i) Verlet::Create(400 + i, 300, 20, 1, 7, 1, 0, 0, 0);
+             Verlet::Create(405, 310, 20, 1, 8, 1, 0, 0, 0);
+         },
+         10},
+        {"a reach of 0: discs of size 0 never touch",
+         [] {
+             for (int i = 0; i < 5; ++i) Verlet::Create(400, 300, 0, 1, 1 + i, 1, 0, 0, 0);
+         },
+         5},
+        {"a reach far beyond the world",
+         [] {
+             Verlet::Create(400, 300, 3e7f, 1, 1, 1, 0, 0, 0);
+             for (int i = 0; i < 8; ++i) Verlet::Create(50 + 90 * i, -600 + 150 * i, 5, 1, 2 + i, 1, 0, 0, 0);
+         },
+         5},
+    };
+    for (const SmallScene& s : scenes) {
+        ResetWorld();
+        scene = s.name;
+        failures = 0;
+        passes = 0;
+        s.build();
+        Frames(s.frames);
+    }
+}
+
+TEST_F(ContactDifferential, CollisionReachGrowingBetweenPassesRefitsTheGrid) {
+    scene = "reach grows";
+    Triangle();
+    for (int i = 0; i < 30; ++i) SpawnBody(100.0f + 20.0f * i, 300.0f, 2.0f, 3 + i);
+    Frames(20);
+    // Wider than any cell so far: a grid kept at the old size would miss pairs.
+    for (int i = 0; i < 10; ++i) Verlet::Create(150.0f + 60.0f * i, 350.0f, 45.0f, 3.0f, 100 + i, 1, 0, 0, 0);
+    ASSERT_EQ(CollisionReach, 91);
+    Frames(30);
+    EXPECT_EQ(failures, 0);
+}
+
+// Sessions as the sandbox has them, and worse: boxes dropped all the time,
+// boxes thrown into the corners and onto the slopes, drags, loose particles
+// on top of others, and every box spawned, so the heap stays packed.
+class Session {
+public:
+    explicit Session(uint32_t seed) : rng_(seed) {}
+
+    float Uniform(double lo, double hi) { return static_cast<float>(lo + (hi - lo) * (rng_() / 4294967296.0)); }
+    uint32_t Below(uint32_t n) { return rng_() % n; }
+
+    // One frame's input: maybe a box, maybe a twin, maybe the mouse.
+    void Script(ScriptedPlatform& platform) {
+        const uint32_t roll = Below(16);
+        if (roll < 10) {
+            // Drops over the triangle, into the corners or straight onto a slope.
+            const float x = roll < 5 ? Uniform(100, 700) : roll < 8 ? (Below(2) == 0 ? 2.0f : 776.0f) : Uniform(150, 350);
+            const float y = roll < 5 ? -100.0f : roll < 8 ? Uniform(-700, 560) : 380.0f;
+            SpawnBody(x, y, Uniform(1, 20), ++id_);
+        } else if (roll == 10 && !VerletList.empty()) {
+            // A loose particle on top of another, with friction.
+            const Verlet& twin = VerletList[Below(static_cast<uint32_t>(VerletList.size()))];
+            Verlet::Create(twin.X, twin.Y, Uniform(2, 21), Uniform(1, 20), ++id_, 1, 0, 0, Uniform(0, 0.3));
+        }
+        const int32_t next = platform.Frame() + 1;
+        if (Below(40) == 0) platform.PressMouse(next);
+        if (Below(30) == 0) platform.ReleaseMouse(next);
+        if (Below(4) == 0) platform.MoveMouse(next, int32_t(Below(800)), int32_t(Below(600)));
+    }
+
+private:
+    std::mt19937 rng_;
+    int32_t id_ = 2;
+};
+
+int Scale() {
+    const char* s = std::getenv("TUMBLE_DIFFERENTIAL_SCALE");
+    const int v = s == nullptr ? 1 : std::atoi(s);
+    return v < 1 ? 1 : v;
+}
+
+TEST_F(ContactDifferential, LongJammedSessionsAgreeAfterEveryPass) {
+    for (uint32_t seed = 1; seed <= 2; ++seed) {
+        ResetWorld();
+        scene = "session " + std::to_string(seed);
+        failures = 0;
+        passes = 0;
+        Triangle();
+        Session session(seed);
+        const int frames = 320 * Scale();
+        for (int f = 0; f < frames && failures == 0; ++f) {
+            session.Script(platform);
+            Frame();
+        }
+        // The heap must have jammed for the comparison to mean much.
+        EXPECT_GT(VerletCount, 800);
+        EXPECT_GT(Overlaps(), 400) << scene;
+    }
+}
+
+}  // namespace
