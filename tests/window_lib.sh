@@ -10,27 +10,25 @@ wid=
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# Starts Xvfb on a display number nobody else uses, so parallel runs do not
-# meet, and exports DISPLAY. Extra arguments go to Xvfb (e.g. -ac).
+# Starts Xvfb on a display number nobody else uses and exports DISPLAY. The
+# server picks the number itself, taking its lock atomically, so window
+# tests running side by side never meet. Extra arguments go to Xvfb (-ac).
 start_xvfb() {
-  local n
-  display=
-  for n in $(seq 71 140); do
-    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-    display=":$n"
-    break
-  done
-  [ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 1 50); do
-    xdpyinfo >/dev/null 2>&1 && return 0
+  display=
+  for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && display=":$(head -n 1 "$work/display")"
+    [ -n "$display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
-  echo "FAIL: Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
+  export DISPLAY=$display
+  if [ -z "$display" ] || ! xdpyinfo >/dev/null 2>&1; then
+    echo "FAIL: Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit 1
+  fi
 }
 
 stop_xvfb() {
