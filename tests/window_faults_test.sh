@@ -54,6 +54,22 @@ shots() {
     sleep 0.3
   done
 }
+# True once three screenshots in a row show no box held up, within `secs`;
+# a slow (sanitizer) build takes longer to let a box fall.
+falls_within() {
+  local name=$1 secs=$2 i clear=0
+  for i in $(seq 1 $((secs * 3))); do
+    shoot "$work/$name.png"
+    if [ "$(lifted "$work/$name.png")" = 0 ]; then
+      clear=$((clear + 1))
+      [ "$clear" -ge 3 ] && return 0
+    else
+      clear=0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
 # Space goes down and drops a box; the button, held at once, pulls that box
 # towards the mouse while it falls. Falling freely, it would be below
 # y = 300 within 1.5 s.
@@ -75,14 +91,13 @@ for _ in $(seq 1 50); do
 done
 [ -n "$thief" ] || fail "the other window did not appear"
 xdotool windowfocus --sync "$thief" 2>/dev/null || xdotool windowfocus "$thief"
-sleep 4
-shots away
-[ "$(lifted "$work"/away-*.png)" = 0 ] && pass "focus lost: the button reads as released and the box falls" \
+falls_within away 12 && pass "focus lost: the button reads as released and the box falls" \
   || fail "focus lost, but the drag still holds a box up"
 # Both are let go while another window has the focus.
 xdotool keyup space mouseup 1
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 kill "$thief_pid" 2>/dev/null; wait "$thief_pid" 2>/dev/null; thief_pid=
+sleep 1
 shots back
 [ "$(lifted "$work"/back-*.png)" = 0 ] && pass "focus back: the button still reads as released" \
   || fail "focus back, and the drag holds a box up again"
@@ -95,7 +110,7 @@ sleep 0.5
 shoot "$work/again.png"
 [ "$(counter_mask "$work/again.png")" != "$(counter_mask "$work/back-5.png")" ] \
   && pass "focus back: Space drops a box again" || fail "Space after the focus came back dropped no box"
-cp "$work"/{dragging-1,away-1,again}.png "${WINDOW_TEST_SHOTS:-$work}/" 2>/dev/null
+cp "$work"/{dragging-1,away,again}.png "${WINDOW_TEST_SHOTS:-$work}/" 2>/dev/null
 
 # --- minimised and restored ----------------------------------------------------------
 # Without a window manager, minimising is what one does to the window: it is
