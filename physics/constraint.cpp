@@ -1,6 +1,7 @@
 #include "physics/constraint.h"
 
 #include <cmath>
+#include <vector>
 
 #include "physics/narrow.h"
 #include "physics/verlet.h"
@@ -25,37 +26,91 @@ Constraint* Constraint::Create(Verlet* v1, Verlet* v2, float Length) {
     return &c;
 }
 
-void RelaxConstraint(Constraint& c, bool fullStrength) {
-    Verlet& a = *c.v1;
-    Verlet& b = *c.v2;
+namespace {
+
+// Nothing a sweep does changes a mass, an active flag or a length, so each
+// constraint's shares are worked out once per pass instead of once per sweep.
+struct Relaxation {
+    Verlet* a;
+    Verlet* b;
+    double length;
+    double share1;
+    double share2;
+};
+
+// Masses that cancel out carry no weighting; both ends share equally.
+void Shares(const Verlet& a, const Verlet& b, float& share1, float& share2) {
     const double m1 = a.mass;
     const double m2 = b.mass;
-    // Masses that cancel out carry no weighting; both ends share equally.
-    float share1 = 0.5f;
-    float share2 = 0.5f;
+    share1 = 0.5f;
+    share2 = 0.5f;
     if (m1 + m2 != 0.0) {
         share1 = Narrow(m1 / (m1 + m2));
         share2 = Narrow(m2 / (m1 + m2));
     }
+}
+
+// The sweep's arithmetic for one constraint. A full-strength step divides by
+// 1, which changes nothing, so it is left out.
+template <bool FullStrength>
+void Relax(Verlet& a, Verlet& b, double length, double share1, double share2) {
     const float dx = Narrow(double(a.X) - double(b.X));
     const float dy = Narrow(double(a.Y) - double(b.Y));
     const double dist = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
-    const double ratio = dist == 0.0 ? 0.0 : (dist - double(c.Length)) / dist;
-    const double scale = fullStrength ? 1.0 : 5.0;
-    if (a.active == 1) {
-        a.X = Narrow(double(a.X) - ratio * double(dx) * double(share2) / scale);
-        a.Y = Narrow(double(a.Y) - ratio * double(dy) * double(share2) / scale);
+    const double ratio = dist == 0.0 ? 0.0 : (dist - length) / dist;
+    if constexpr (FullStrength) {
+        if (a.active == 1) {
+            a.X = Narrow(double(a.X) - ratio * double(dx) * share2);
+            a.Y = Narrow(double(a.Y) - ratio * double(dy) * share2);
+        }
+        if (b.active == 1) {
+            b.X = Narrow(double(b.X) + ratio * double(dx) * share1);
+            b.Y = Narrow(double(b.Y) + ratio * double(dy) * share1);
+        }
+    } else {
+        if (a.active == 1) {
+            a.X = Narrow(double(a.X) - ratio * double(dx) * share2 / 5.0);
+            a.Y = Narrow(double(a.Y) - ratio * double(dy) * share2 / 5.0);
+        }
+        if (b.active == 1) {
+            b.X = Narrow(double(b.X) + ratio * double(dx) * share1 / 5.0);
+            b.Y = Narrow(double(b.Y) + ratio * double(dy) * share1 / 5.0);
+        }
     }
-    if (b.active == 1) {
-        b.X = Narrow(double(b.X) + ratio * double(dx) * double(share1) / scale);
-        b.Y = Narrow(double(b.Y) + ratio * double(dy) * double(share1) / scale);
+}
+
+std::vector<Relaxation> plan;  // kept, so that a pass allocates only when constraints were added
+
+template <bool FullStrength>
+void Sweep() {
+    for (const Relaxation& r : plan) Relax<FullStrength>(*r.a, *r.b, r.length, r.share1, r.share2);
+}
+
+}  // namespace
+
+void RelaxConstraint(Constraint& c, bool fullStrength) {
+    float share1, share2;
+    Shares(*c.v1, *c.v2, share1, share2);
+    if (fullStrength) {
+        Relax<true>(*c.v1, *c.v2, c.Length, share1, share2);
+    } else {
+        Relax<false>(*c.v1, *c.v2, c.Length, share1, share2);
     }
 }
 
 void UpdateConstraints() {
+    plan.clear();
+    for (Constraint& c : ConstraintList) {
+        float share1, share2;
+        Shares(*c.v1, *c.v2, share1, share2);
+        plan.push_back({c.v1, c.v2, double(c.Length), double(share1), double(share2)});
+    }
     for (int32_t i = 1; i <= ConstraintIterations; ++i) {
-        const bool fullStrength = i > ConstraintIterations - 4;
-        for (Constraint& c : ConstraintList) RelaxConstraint(c, fullStrength);
+        if (i > ConstraintIterations - 4) {
+            Sweep<true>();
+        } else {
+            Sweep<false>();
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The grid-accelerated contact step against the literal one: every particle
 // pass of a scene runs both ways from the same state, and the two worlds must
-// agree to the bit before the scene goes on. Small scenes aim at the cases
+// agree to the bit before the scene goes on. The constraint pass, which works
+// out each constraint's mass shares once per pass, is held the same way to
+// sweeps of RelaxConstraint, one constraint at a time. Small scenes aim at the cases
 // where a grid could go wrong; long random sessions jam hundreds of boxes.
 // TUMBLE_DIFFERENTIAL_SCALE multiplies the length of the long sessions.
 
@@ -116,15 +118,28 @@ protected:
         if (!why.empty() && failures++ == 0) ADD_FAILURE() << scene << ", pass " << passes << ": " << why;
     }
 
+    void ConstraintPass() {
+        ++passes;
+        const World before = Save();
+        for (int32_t i = 1; i <= ConstraintIterations; ++i) {
+            for (Constraint& c : ConstraintList) RelaxConstraint(c, i > ConstraintIterations - 4);
+        }
+        const World swept = Save();
+        Restore(before);
+        UpdateConstraints();
+        const std::string why = FirstDifference(swept, Save());
+        if (!why.empty() && failures++ == 0) ADD_FAILURE() << scene << ", constraint pass " << passes << ": " << why;
+    }
+
     // The physics of one frame, as the frame loop runs it.
     void Frame() {
         platform.Flip(0);
         Pass();
         RunDragStep();
         NearestDist = 10000.0f;
-        UpdateConstraints();
+        ConstraintPass();
         Pass();
-        UpdateConstraints();
+        ConstraintPass();
     }
 
     void Frames(int n) {
