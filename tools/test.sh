@@ -21,6 +21,8 @@ run_suite build-test-asan -DCMAKE_BUILD_TYPE=Debug -DTUMBLE_SANITIZE=ON
 
 # Every fuzz target of tests/fuzz at once, each for about a minute, under
 # address and undefined sanitizers, from its seeds in tests/fuzz/<name>/.
+# A single allocation above 512 MiB counts as a failure: no input of a few
+# kilobytes has a reason for it.
 # What they find new goes to a temporary folder, never into the repository;
 # an input that fails is kept in build-test-fuzz/failures/ and fails the run.
 run_fuzz() {
@@ -38,7 +40,7 @@ run_fuzz() {
     local dict=()
     [ -f "tests/fuzz/$name.dict" ] && dict=(-dict="tests/fuzz/$name.dict")
     mkdir -p "$corpus/$name"
-    "$fuzzer" -max_total_time=60 -rss_limit_mb=2048 "${dict[@]}" -artifact_prefix="$dir/failures/$name-" \
+    "$fuzzer" -max_total_time=60 -rss_limit_mb=2048 -malloc_limit_mb=512 "${dict[@]}" -artifact_prefix="$dir/failures/$name-" \
       "$corpus/$name" "tests/fuzz/$name" >"$corpus/$name.log" 2>&1 &
     pids+=($!)
     names+=("$name")
