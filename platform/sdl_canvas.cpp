@@ -5,15 +5,26 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/font8x16.h"
 #include "platform/png_decode.h"
 #include "platform/sdl_solid_mask.h"
 
+struct SdlCanvas::Turned {
+    SDL_Texture* texture = nullptr;
+    float left = 0.0f;  // of the copy, from the handle
+    float top = 0.0f;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 struct SdlCanvas::CanvasImage : Image {
     SDL_Texture* texture = nullptr;
     std::vector<uint8_t> pixels;  // kept to threshold for solid mode
     mutable std::array<SDL_Texture*, 256> solid{};  // by alpha byte, made on first use
+    mutable std::array<Turned, 360> turned{};     // by whole degree, made on first use
+    mutable bool turnFailed = false;
 };
 
 namespace {
@@ -65,12 +76,19 @@ bool ClipSegment(double& ax, double& ay, double& bx, double& by, double lo, doub
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) { CreateGlyphAtlas(); }
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
+    CreateGlyphAtlas();
+}
 
 SdlCanvas::~SdlCanvas() {
     for (const auto& image : images_) {
         for (SDL_Texture* t : image->solid) {
             if (t != nullptr) SDL_DestroyTexture(t);
+        }
+        for (const Turned& t : image->turned) {
+            if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
         }
         SDL_DestroyTexture(image->texture);
     }
@@ -170,9 +188,70 @@ void SdlCanvas::CopyPlaced(SDL_Texture* texture, const SDL_Rect* src, double x, 
                       static_cast<SDL_RendererFlip>(flip));
 }
 
+bool SdlCanvas::MayShow(const CanvasImage& image, float x, float y, int32_t targetW, int32_t targetH) const {
+    const double reachX = std::max(std::fabs(double(image.handleX)), std::fabs(double(image.width) - image.handleX));
+    const double reachY = std::max(std::fabs(double(image.handleY)), std::fabs(double(image.height) - image.handleY));
+    const double scale = std::max(std::fabs(double(state_.scaleX)), std::fabs(double(state_.scaleY)));
+    // Whatever the turn, the picture stays within this distance of its handle.
+    const double r = std::hypot(reachX, reachY) * scale + 2.0;
+    return !(double(x) + r < 0.0 || double(x) - r > targetW || double(y) + r < 0.0 || double(y) - r > targetH);
+}
+
+const SdlCanvas::Turned* SdlCanvas::TurnedCopy(const CanvasImage& image, int32_t degrees) {
+    Turned& t = image.turned[static_cast<size_t>(degrees)];
+    if (t.texture != nullptr) return &t;
+    const double theta = degrees * kPi / 180.0;
+    const double c = std::cos(theta), s = std::sin(theta);
+    const double hx = image.handleX, hy = image.handleY;
+    const double corners[4][2] = {{-hx, -hy}, {image.width - hx, -hy}, {image.width - hx, image.height - hy},
+                                  {-hx, image.height - hy}};
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        const double px = corners[i][0] * c - corners[i][1] * s, py = corners[i][0] * s + corners[i][1] * c;
+        x0 = i == 0 ? px : std::min(x0, px);
+        y0 = i == 0 ? py : std::min(y0, py);
+        x1 = i == 0 ? px : std::max(x1, px);
+        y1 = i == 0 ? py : std::max(y1, py);
+    }
+    // A pixel to spare on each side for the filtered edge.
+    const double left = std::floor(x0) - 1.0, top = std::floor(y0) - 1.0;
+    const int32_t width = static_cast<int32_t>(std::ceil(x1) + 1.0 - left);
+    const int32_t height = static_cast<int32_t>(std::ceil(y1) + 1.0 - top);
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (copy == nullptr) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, copy) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The picture's own pixels, alpha included, turned into the clear copy.
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(image.texture, 255);
+    SDL_SetTextureColorMod(image.texture, 255, 255, 255);
+    const SDL_FRect dst{static_cast<float>(-left - hx), static_cast<float>(-top - hy), static_cast<float>(image.width),
+                        static_cast<float>(image.height)};
+    const SDL_FPoint centre{static_cast<float>(hx), static_cast<float>(hy)};
+    const int drawn = SDL_RenderCopyExF(renderer_, image.texture, nullptr, &dst, degrees, &centre, SDL_FLIP_NONE);
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    if (drawn != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+    t = {copy, static_cast<float>(left), static_cast<float>(top), width, height};
+    return &t;
+}
+
 void SdlCanvas::DrawImage(const Image* image, float x, float y) {
     if (image == nullptr) return;
     const auto& picture = static_cast<const CanvasImage&>(*image);
+    int targetW = 0, targetH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0 || !MayShow(picture, x, y, targetW, targetH)) return;
     const uint8_t alpha = state_.AlphaByte();
     SDL_Texture* texture = nullptr;
     if (Solid()) {
@@ -181,6 +260,23 @@ void SdlCanvas::DrawImage(const Image* image, float x, float y) {
         if (texture != nullptr) SDL_SetTextureAlphaMod(texture, 255);
     } else {
         if (alpha == 0) return;
+        const float turn = state_.rotation;
+        if (software_ && turn != 0.0f && std::isfinite(turn) && state_.scaleX == 1.0f && state_.scaleY == 1.0f &&
+            !picture.turnFailed) {
+            double whole = std::fmod(std::round(static_cast<double>(turn)), 360.0);
+            if (whole < 0.0) whole += 360.0;
+            const Turned* copy = TurnedCopy(picture, static_cast<int32_t>(whole));
+            if (copy != nullptr) {
+                SDL_SetTextureAlphaMod(copy->texture, alpha);
+                SDL_SetTextureColorMod(copy->texture, state_.Channel(state_.r), state_.Channel(state_.g),
+                                       state_.Channel(state_.b));
+                const SDL_FRect dst{x + copy->left, y + copy->top, static_cast<float>(copy->width),
+                                    static_cast<float>(copy->height)};
+                if (Placeable(dst.x) && Placeable(dst.y)) SDL_RenderCopyF(renderer_, copy->texture, nullptr, &dst);
+                return;
+            }
+            picture.turnFailed = true;
+        }
         texture = picture.texture;
         SDL_SetTextureAlphaMod(texture, alpha);
     }

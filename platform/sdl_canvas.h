@@ -36,7 +36,10 @@ public:
 
     // Clears the whole target to black.
     void Cls();
-    // `image` must come from this canvas's MakeImage.
+    // `image` must come from this canvas's MakeImage. Pictures wholly off the
+    // target are skipped. On SDL's software renderer a turned, unscaled picture
+    // is drawn from a copy turned to the nearest whole degree, made once per
+    // degree: turning each copy anew costs more than the rest of a frame.
     void DrawImage(const Image* image, float x, float y);
     void DrawRect(float x, float y, float w, float h);
     void DrawLine(float x1, float y1, float x2, float y2, bool endPixel);
@@ -45,8 +48,14 @@ public:
 
 private:
     struct CanvasImage;
+    struct Turned;
 
     bool Solid() const { return state_.blend == BlendSolid; }
+    // False when the picture drawn at (x, y) cannot touch a target of that size.
+    bool MayShow(const CanvasImage& image, float x, float y, int32_t targetW, int32_t targetH) const;
+    // The picture turned by `degrees` about its handle, made when first needed;
+    // nullptr if it cannot be made.
+    const Turned* TurnedCopy(const CanvasImage& image, int32_t degrees);
     // Sets the renderer's draw colour and blending for rectangles and lines;
     // false when solid mode skips them at the current alpha.
     bool PrepareShapes();
@@ -60,6 +69,7 @@ private:
     void CreateGlyphAtlas();
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // SDL's own software renderer
     DrawState state_;
     SDL_Texture* glyphs_ = nullptr;
     std::vector<std::unique_ptr<CanvasImage>> images_;
