@@ -1,5 +1,6 @@
 #include "app/mouse_pull.h"
 
+#include "physics/narrow.h"
 #include "physics/verlet.h"
 #include "platform/platform.h"
 
@@ -9,8 +10,8 @@ void RunDragStep() {
     const double my = static_cast<float>(MouseY());
     Verlet& v = *NearestVerlet;
     // Dividing by the recorded distance makes the pull about 1 pixel per step.
-    v.OX = static_cast<float>(double(v.OX) - (mx - double(v.X)) / double(NearestDist));
-    v.OY = static_cast<float>(double(v.OY) - (my - double(v.Y)) / double(NearestDist));
+    v.OX = Narrow(double(v.OX) - (mx - double(v.X)) / double(NearestDist));
+    v.OY = Narrow(double(v.OY) - (my - double(v.Y)) / double(NearestDist));
 }
 
 void DrawPickLine() {

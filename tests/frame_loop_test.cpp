@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -297,3 +298,19 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"ButtonUp", false, true, 10.0f, 100.0f, 200.0f},
                     DragCase{"NoNearestParticle", true, false, 10.0f, 100.0f, 200.0f}),
     [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+// A pull on a particle at the edge of the float range saturates there
+// instead of overflowing its previous position to an infinity.
+TEST_F(AppTest, DragOfAParticleAtTheFloatLimitStaysFinite) {
+    const float far = std::numeric_limits<float>::max();
+    Verlet* v = Verlet::Create(-far, far, 5.0f, 1.0f, 3, 1, 0.0f, 0.0f, 0.0f);
+    NearestVerlet = v;
+    NearestDist = 5.5f;
+    platform.MoveMouse(0, 0, 0);
+    platform.PressMouse(0);
+
+    RunDragStep();
+
+    EXPECT_EQ(v->OX, -far);
+    EXPECT_EQ(v->OY, far);
+}

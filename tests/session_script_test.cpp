@@ -64,6 +64,8 @@ TEST(SessionScript, BadLinesNameTheLineAndTheFault) {
         {"frames 5\nat 1 space now", "line 2: 'space' has extra words"},
         {"frames 5\nrandom nan", "line 2: 'nan' is not a finite number"},
         {"frames 5\nrandom 1e999", "line 2: '1e999' is not a finite number"},
+        {"frames 5\nrandom 5e55", "line 2: '5e55' is beyond the range of a 32-bit float"},
+        {"frames 5\nrandom -3.5e38", "line 2: '-3.5e38' is beyond the range of a 32-bit float"},
         {"frames 5\nclock -3", "line 2: '-3' is not a whole number from 0 to 86400000"},
         {"seed 3\n", "the script has no 'frames N' line"},
     };

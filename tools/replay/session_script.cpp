@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/platform.h"
 #include "platform/scripted_platform.h"
@@ -54,6 +55,10 @@ public:
             double v = 0;
             if (!Arity(w, 2)) return false;
             if (!ToDouble(w[1], v)) return Fail("'" + std::string(w[1]) + "' is not a finite number");
+            // The program holds its draws as 32-bit floats; beyond their range
+            // the conversion has no defined result.
+            if (std::fabs(v) > std::numeric_limits<float>::max())
+                return Fail("'" + std::string(w[1]) + "' is beyond the range of a 32-bit float");
             out_.randoms.push_back(v);
             return true;
         }
