@@ -348,8 +348,9 @@ void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool endPixel) 
     const int32_t dx = static_cast<int32_t>(std::floor(bx)) - ix, dy = static_cast<int32_t>(std::floor(by)) - iy;
     const int32_t steps = std::max(std::abs(dx), std::abs(dy));
     const int32_t count = endPixel ? steps + 1 : steps;  // a zero-length line without its end is empty
-    std::vector<SDL_Point> points;
-    points.reserve(static_cast<size_t>(count));
+    // Kept between calls: a frame draws its lines without allocating.
+    std::vector<SDL_Point>& points = linePoints_;
+    points.clear();
     for (int32_t i = 0; i < count; ++i) {
         const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
         const int32_t px = ix + static_cast<int32_t>(std::lround(t * dx));

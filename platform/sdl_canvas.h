@@ -13,6 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Point;
 struct RgbaImage;
 
 class SdlCanvas {
@@ -73,4 +74,5 @@ private:
     DrawState state_;
     SDL_Texture* glyphs_ = nullptr;
     std::vector<std::unique_ptr<CanvasImage>> images_;
+    std::vector<SDL_Point> linePoints_;
 };
