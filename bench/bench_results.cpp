@@ -49,7 +49,9 @@ void PrintSummary() {
                 "frame: physics and drawing, software renderer; drawing: the frame less its physics)\n\n");
     std::printf("| %6s | %10s | %10s | %10s | %10s | %10s | %10s | %10s |\n", "boxes", "phys lit", "phys fast",
                 "ratio", "frame lit", "frame fast", "draw sw", "draw win");
-    std::printf("|--------|------------|------------|------------|------------|------------|------------|------------|\n");
+    std::printf("|--------|");
+    for (int c = 0; c < 7; ++c) std::printf("------------|");
+    std::printf("\n");
     for (const auto& [boxes, row] : table) {
         auto at = [&](Column c) { return row[static_cast<size_t>(c)]; };
         std::printf("| %6d |", boxes);

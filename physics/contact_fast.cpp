@@ -36,9 +36,17 @@ WorldBox NeedOf(float x, float y) {
     return {double(x) - h, double(y) - h, double(x) + h, double(y) + h};
 }
 
+// A bound beyond the float range becomes an infinity, which holds everything
+// on its side, instead of an undefined conversion.
+float Bound(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (v < -kMax) return -std::numeric_limits<float>::infinity();
+    if (v > kMax) return std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
 FloatBox Widened(const WorldBox& b, double by) {
-    return {static_cast<float>(b.x0 - by), static_cast<float>(b.y0 - by), static_cast<float>(b.x1 + by),
-            static_cast<float>(b.y1 + by)};
+    return {Bound(b.x0 - by), Bound(b.y0 - by), Bound(b.x1 + by), Bound(b.y1 + by)};
 }
 
 // Queues the finds from `kept` to `end` that lie above `after` and are not `self`.

@@ -78,7 +78,8 @@ bool ClipSegment(double& ax, double& ay, double& bx, double& by, double lo, doub
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                std::strcmp(info.name, "software") == 0;
     CreateGlyphAtlas();
 }
 
@@ -251,7 +252,8 @@ void SdlCanvas::DrawImage(const Image* image, float x, float y) {
     if (image == nullptr) return;
     const auto& picture = static_cast<const CanvasImage&>(*image);
     int targetW = 0, targetH = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0 || !MayShow(picture, x, y, targetW, targetH)) return;
+    if (SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0) return;
+    if (!MayShow(picture, x, y, targetW, targetH)) return;
     const uint8_t alpha = state_.AlphaByte();
     SDL_Texture* texture = nullptr;
     if (Solid()) {

@@ -168,7 +168,8 @@ int Overlaps() {
     int n = 0;
     for (const Verlet& a : VerletList) {
         for (const Verlet& b : VerletList) {
-            if (&a < &b && a.ID != b.ID && std::hypot(double(a.X) - b.X, double(a.Y) - b.Y) < double(a.Siz) + b.Siz) ++n;
+            const double d = std::hypot(double(a.X) - b.X, double(a.Y) - b.Y);
+            if (&a < &b && a.ID != b.ID && d < double(a.Siz) + b.Siz) ++n;
         }
     }
     return n;
@@ -276,7 +277,8 @@ public:
         const uint32_t roll = Below(16);
         if (roll < 10) {
             // Drops over the triangle, into the corners or straight onto a slope.
-            const float x = roll < 5 ? Uniform(100, 700) : roll < 8 ? (Below(2) == 0 ? 2.0f : 776.0f) : Uniform(150, 350);
+            const float corner = Below(2) == 0 ? 2.0f : 776.0f;
+            const float x = roll < 5 ? Uniform(100, 700) : roll < 8 ? corner : Uniform(150, 350);
             const float y = roll < 5 ? -100.0f : roll < 8 ? Uniform(-700, 560) : 380.0f;
             SpawnBody(x, y, Uniform(1, 20), ++id_);
         } else if (roll == 10 && !VerletList.empty()) {
