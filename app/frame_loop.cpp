@@ -70,18 +70,24 @@ bool StartUp(std::string& why) {
     return true;
 }
 
-bool RunFrame() {
-    if (KeyIsDown(KeyEscape) != 0) return false;
-    Cls();
-    RunSpawnStep();
-    DrawWaterBand();
-    if (FramePhaseObserver != nullptr) FramePhaseObserver->PhysicsBegin();
+// Two steps, with the drag after the first and the nearest-particle search
+// started afresh before the second.
+void RunFramePhysics() {
     UpdateVerlets();
     RunDragStep();
     NearestDist = 10000.0f;
     UpdateConstraints();
     UpdateVerlets();
     UpdateConstraints();
+}
+
+bool RunFrame() {
+    if (KeyIsDown(KeyEscape) != 0) return false;
+    Cls();
+    RunSpawnStep();
+    DrawWaterBand();
+    if (FramePhaseObserver != nullptr) FramePhaseObserver->PhysicsBegin();
+    RunFramePhysics();
     if (FramePhaseObserver != nullptr) FramePhaseObserver->PhysicsEnd();
     DrawPhysicsImages();
     DrawPolysegs();

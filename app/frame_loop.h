@@ -26,6 +26,10 @@ extern FramePhases* FramePhaseObserver;
 // Returns false with a one-line reason in `why` when the program cannot run.
 bool StartUp(std::string& why);
 
+// The physics of one frame: particle, drag, constraint, particle and
+// constraint passes, in that order.
+void RunFramePhysics();
+
 // One frame, from the Escape test to Flip. Returns false, having drawn
 // nothing, when Escape is held at its top.
 bool RunFrame();

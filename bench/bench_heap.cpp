@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/mouse_pull.h"
 #include "app/spawner.h"
 #include "physics/constraint.h"
 #include "physics/contact.h"
@@ -44,14 +43,7 @@ void Stack(int boxes) {
 
 int SettleFrames(int boxes) { return boxes <= 2000 ? 300 : boxes <= 4000 ? 100 : 50; }
 
-void PhysicsFrame() {
-    UpdateVerlets();
-    RunDragStep();
-    NearestDist = 10000.0f;
-    UpdateConstraints();
-    UpdateVerlets();
-    UpdateConstraints();
-}
+void PhysicsFrame() { RunFramePhysics(); }
 
 void MakeHeap(int boxes) {
     Stack(boxes);
