@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,9 @@ void WatchForLostDisplay(const char* name) {
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
     std::snprintf(LostDisplayName, sizeof LostDisplayName, "%s", name != nullptr ? name : "");
     XSetIOErrorHandler(OnDisplayLost);
+    // A write to the socket of a server that has gone would otherwise end the
+    // process by SIGPIPE, before Xlib sees the broken connection and says so.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool OpenDisplay(std::string& why) {
@@ -148,7 +152,9 @@ public:
             why = "cannot open a second window";
             return false;
         }
-        const Uint32 flags = SDL_WINDOW_SHOWN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
+        // Hidden until the renderer is made: making an OpenGL renderer replaces
+        // the window with a new one, and nobody should see or find the first.
+        const Uint32 flags = SDL_WINDOW_HIDDEN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
         window_ = SDL_CreateWindow("tumble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (window_ == nullptr) {
             why = std::string("cannot open the window: ") + SDL_GetError();
@@ -163,6 +169,7 @@ public:
             why = std::string("cannot make a renderer for the window: ") + SDL_GetError();
             return false;
         }
+        SDL_ShowWindow(window_);
         canvas_ = std::make_unique<SdlCanvas>(renderer_);
         canvas_->SetColor(pending_.r, pending_.g, pending_.b);
         canvas_->SetAlpha(pending_.alpha);

@@ -28,7 +28,10 @@ start_app() {
   "$tumble" >"$work/out.log" 2>"$work/err.log" &
   app_pid=$!
   if ! find_window; then
-    fail "no window appeared"; cat "$work/err.log"; exit 1
+    fail "no window appeared"; cat "$work/err.log"
+    kill -0 "$xvfb_pid" 2>/dev/null && echo "Xvfb $display still runs" || echo "Xvfb $display has ended"
+    xdpyinfo >/dev/null 2>&1 && echo "xdpyinfo reaches $display" || echo "xdpyinfo cannot reach $display"
+    cat "$work/xvfb.log"; exit 1
   fi
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   sleep 0.5
@@ -70,16 +73,58 @@ falls_within() {
   done
   return 1
 }
-# Space goes down and drops a box; the button, held at once, pulls that box
-# towards the mouse while it falls. Falling freely, it would be below
-# y = 300 within 1.5 s.
+# The x of the box picture's pixels in a screenshot, averaged; empty if none.
+warm_centre_x() {
+  convert "$1" -depth 8 txt:- |
+    awk -F'[(),:]' 'NR > 1 { r = $4 + 0; g = $5 + 0; b = $6 + 0; if (r > b + 40 && r > 60) { n++; sx += $1 } }
+      END { if (n > 20) print int(sx / n) }'
+}
+# True once three screenshots in a row show the box below y = 300 and none
+# above it, within `secs`: by then it has landed.
+landed_within() {
+  local name=$1 secs=$2 i low=0
+  for i in $(seq 1 $((secs * 3))); do
+    shoot "$work/$name.png"
+    if [ "$(lifted "$work/$name.png")" = 0 ] && [ "$(warm_pixels "$work/$name.png" 800x300+0+300)" -gt 20 ]; then
+      low=$((low + 1))
+      [ "$low" -ge 3 ] && return 0
+    else
+      low=0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+# True once a screenshot shows a box held up, within `secs`; the shot is kept
+# as $work/$name.png.
+lifted_within() {
+  local name=$1 secs=$2 i
+  for i in $(seq 1 $((secs * 3))); do
+    shoot "$work/$name.png"
+    [ "$(lifted "$work/$name.png")" = 1 ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# Space goes down and stays held; the box it drops lands on the triangle or
+# in the water, wherever its random x puts it. Then the button, held with the
+# mouse high up on the box's side of the window, pulls a corner up. The pull only just
+# beats gravity, so the box is first let come to rest: caught while falling
+# it would be pulled down past the mouse.
 start_app
-xdotool mousemove --window "$wid" 400 100
-xdotool keydown space mousedown 1
-sleep 2
-shots dragging
-[ "$(lifted "$work"/dragging-*.png)" -gt 0 ] && pass "the drag lifts a box while the button is held" \
-  || fail "no box lifted by the drag while the button was held"
+xdotool keydown space
+if landed_within landed 15 && cx=$(warm_centre_x "$work/landed.png") && [ -n "$cx" ]; then
+  # Up and away from the triangle, so no slope or end stands in the way.
+  if [ "$cx" -lt 400 ]; then mx=20; else mx=780; fi
+  xdotool mousemove --window "$wid" "$mx" 150
+  xdotool mousedown 1
+  lifted_within dragging 30 && pass "the drag lifts a box while the button is held" \
+    || fail "no box lifted by the drag while the button was held"
+else
+  fail "the dropped box did not come to rest in sight"
+  xdotool mousedown 1
+  shoot "$work/dragging.png"
+fi
 
 xmessage -geometry +860+20 'focus elsewhere' >/dev/null 2>&1 &
 thief_pid=$!
@@ -101,7 +146,7 @@ sleep 1
 shots back
 [ "$(lifted "$work"/back-*.png)" = 0 ] && pass "focus back: the button still reads as released" \
   || fail "focus back, and the drag holds a box up again"
-[ "$(counter_mask "$work/back-5.png")" = "$(counter_mask "$work/dragging-5.png")" ] \
+[ "$(counter_mask "$work/back-5.png")" = "$(counter_mask "$work/dragging.png")" ] \
   && pass "no box dropped while the focus was away" || fail "the box counter changed while the focus was away"
 # Space was released elsewhere: the next press is a press, not a repeat of a
 # key the program still thinks is held.
@@ -110,7 +155,7 @@ sleep 0.5
 shoot "$work/again.png"
 [ "$(counter_mask "$work/again.png")" != "$(counter_mask "$work/back-5.png")" ] \
   && pass "focus back: Space drops a box again" || fail "Space after the focus came back dropped no box"
-cp "$work"/{dragging-1,away,again}.png "${WINDOW_TEST_SHOTS:-$work}/" 2>/dev/null
+cp "$work"/{landed,dragging,away,again}.png "${WINDOW_TEST_SHOTS:-$work}/" 2>/dev/null
 
 # --- minimised and restored ----------------------------------------------------------
 # Without a window manager, minimising is what one does to the window: it is

@@ -39,10 +39,11 @@ stop_xvfb() {
 }
 
 # Sets `wid` to the program's window, waiting up to 10 s; false if none came.
+# Only a mapped window counts: the program shows its window once it is ready.
 find_window() {
   wid=
   for _ in $(seq 1 100); do
-    wid=$(xdotool search --name '^tumble' 2>/dev/null | head -n 1)
+    wid=$(xdotool search --onlyvisible --name '^tumble' 2>/dev/null | head -n 1)
     [ -n "$wid" ] && return 0
     sleep 0.1
   done
