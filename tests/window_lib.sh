@@ -11,8 +11,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
 # Starts Xvfb on a display number nobody else uses and exports DISPLAY. The
-# server picks the number itself, taking its lock atomically, so window
-# tests running side by side never meet. Extra arguments go to Xvfb (-ac).
+# server picks the number itself; ctest still runs the window tests one at a
+# time, as a server picking its number can turn away a client of another.
+# Extra arguments go to Xvfb (-ac).
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
