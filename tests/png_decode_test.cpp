@@ -10,25 +10,16 @@
 #include <vector>
 
 #include "platform/png_encode.h"
+#include "tests/png_words.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Words = std::vector<uint32_t>;  // one 0xRRGGBBAA word per pixel
 
 constexpr int32_t Plain = 0;  // any flags value but the default keys nothing
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr uint32_t Black = 0x000000FF;
 constexpr uint32_t Keyed = 0x00000000;  // black made transparent
-
-Words ToWords(const RgbaImage& im) {
-    Words w;
-    for (size_t i = 0; i + 3 < im.pixels.size(); i += 4) {
-        w.push_back(uint32_t{im.pixels[i]} << 24 | uint32_t{im.pixels[i + 1]} << 16 |
-                    uint32_t{im.pixels[i + 2]} << 8 | im.pixels[i + 3]);
-    }
-    return w;
-}
 
 Bytes Encoded(const PngRaw& raw) {
     Bytes b;

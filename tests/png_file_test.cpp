@@ -9,19 +9,9 @@
 
 #include "platform/png_decode.h"
 #include "platform/png_encode.h"
+#include "tests/png_words.h"
 
 namespace {
-
-using Words = std::vector<uint32_t>;  // one 0xRRGGBBAA word per pixel
-
-Words ToWords(const RgbaImage& im) {
-    Words w;
-    for (size_t i = 0; i + 3 < im.pixels.size(); i += 4) {
-        w.push_back(uint32_t{im.pixels[i]} << 24 | uint32_t{im.pixels[i + 1]} << 16 |
-                    uint32_t{im.pixels[i + 2]} << 8 | im.pixels[i + 3]);
-    }
-    return w;
-}
 
 class PngFiles : public testing::Test {
 protected:

@@ -57,68 +57,47 @@ shots() {
     sleep 0.3
   done
 }
-# True once three screenshots in a row show no box held up, within `secs`;
-# a slow (sanitizer) build takes longer to let a box fall.
-falls_within() {
-  local name=$1 secs=$2 i clear=0
+# True once `run` screenshots in a row pass the check `check SHOT`, within
+# `secs`; the last shot is kept as $work/$name.png. A slow (sanitizer) build
+# takes longer to let a box land, rise or fall.
+shots_until() {
+  local name=$1 secs=$2 check=$3 run=$4 i n=0
   for i in $(seq 1 $((secs * 3))); do
     shoot "$work/$name.png"
-    if [ "$(lifted "$work/$name.png")" = 0 ]; then
-      clear=$((clear + 1))
-      [ "$clear" -ge 3 ] && return 0
+    if "$check" "$work/$name.png"; then
+      n=$((n + 1))
+      [ "$n" -ge "$run" ] && return 0
     else
-      clear=0
+      n=0
     fi
     sleep 0.2
   done
   return 1
 }
+held_up() { [ "$(lifted "$1")" = 1 ]; }
+not_held_up() { [ "$(lifted "$1")" = 0 ]; }
+# Below y = 300 and none above it.
+low() { not_held_up "$1" && [ "$(warm_pixels "$1" 800x300+0+300)" -gt 20 ]; }
 # The x of the box picture's pixels in a screenshot, averaged; empty if none.
 warm_centre_x() {
   convert "$1" -depth 8 txt:- |
     awk -F'[(),:]' 'NR > 1 { r = $4 + 0; g = $5 + 0; b = $6 + 0; if (r > b + 40 && r > 60) { n++; sx += $1 } }
       END { if (n > 20) print int(sx / n) }'
 }
-# True once three screenshots in a row show the box below y = 300 and none
-# above it, within `secs`: by then it has landed.
-landed_within() {
-  local name=$1 secs=$2 i low=0
-  for i in $(seq 1 $((secs * 3))); do
-    shoot "$work/$name.png"
-    if [ "$(lifted "$work/$name.png")" = 0 ] && [ "$(warm_pixels "$work/$name.png" 800x300+0+300)" -gt 20 ]; then
-      low=$((low + 1))
-      [ "$low" -ge 3 ] && return 0
-    else
-      low=0
-    fi
-    sleep 0.2
-  done
-  return 1
-}
-# True once a screenshot shows a box held up, within `secs`; the shot is kept
-# as $work/$name.png.
-lifted_within() {
-  local name=$1 secs=$2 i
-  for i in $(seq 1 $((secs * 3))); do
-    shoot "$work/$name.png"
-    [ "$(lifted "$work/$name.png")" = 1 ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
 # Space goes down and stays held; the box it drops lands on the triangle or
 # in the water, wherever its random x puts it. Then the button, held with the
-# mouse high up on the box's side of the window, pulls a corner up. The pull only just
-# beats gravity, so the box is first let come to rest: caught while falling
-# it would be pulled down past the mouse.
+# mouse high up on the box's side of the window, pulls a corner up. The pull
+# only just beats gravity, so the box is first let come to rest: caught
+# while falling it would be pulled down past the mouse.
 start_app
 xdotool keydown space
-if landed_within landed 15 && cx=$(warm_centre_x "$work/landed.png") && [ -n "$cx" ]; then
+# Three shots in a row below y = 300: by then it has landed.
+if shots_until landed 15 low 3 && cx=$(warm_centre_x "$work/landed.png") && [ -n "$cx" ]; then
   # Up and away from the triangle, so no slope or end stands in the way.
   if [ "$cx" -lt 400 ]; then mx=20; else mx=780; fi
   xdotool mousemove --window "$wid" "$mx" 150
   xdotool mousedown 1
-  lifted_within dragging 30 && pass "the drag lifts a box while the button is held" \
+  shots_until dragging 30 held_up 1 && pass "the drag lifts a box while the button is held" \
     || fail "no box lifted by the drag while the button was held"
 else
   fail "the dropped box did not come to rest in sight"
@@ -136,7 +115,7 @@ for _ in $(seq 1 50); do
 done
 [ -n "$thief" ] || fail "the other window did not appear"
 xdotool windowfocus --sync "$thief" 2>/dev/null || xdotool windowfocus "$thief"
-falls_within away 12 && pass "focus lost: the button reads as released and the box falls" \
+shots_until away 12 not_held_up 3 && pass "focus lost: the button reads as released and the box falls" \
   || fail "focus lost, but the drag still holds a box up"
 # Both are let go while another window has the focus.
 xdotool keyup space mouseup 1
