@@ -10,12 +10,14 @@ wid=
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# Starts Xvfb on a display number nobody else uses and exports DISPLAY. The
-# server picks the number itself; ctest still runs the window tests one at a
-# time, as a server picking its number can turn away a client of another.
+# Starts Xvfb on a display number nobody else uses and exports DISPLAY; the
+# server picks the number itself. -noreset: by default the server resets when
+# its last client leaves, and a client connecting during that reset is turned
+# away. Each xdotool call and each program run is a client that comes and
+# goes, so without it a start right after an exit can fail to open the display.
 # Extra arguments go to Xvfb (-ac).
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   display=
   for _ in $(seq 1 100); do
