@@ -50,32 +50,22 @@ void Shares(const Verlet& a, const Verlet& b, float& share1, float& share2) {
     }
 }
 
-// The sweep's arithmetic for one constraint. A full-strength step divides by
-// 1, which changes nothing, so it is left out.
+// The sweep's arithmetic for one constraint. The strength is a constant of
+// the sweep: dividing by 1 is exact, so the compiler drops it from a full one.
 template <bool FullStrength>
 void Relax(Verlet& a, Verlet& b, double length, double share1, double share2) {
+    constexpr double scale = FullStrength ? 1.0 : 5.0;
     const float dx = Narrow(double(a.X) - double(b.X));
     const float dy = Narrow(double(a.Y) - double(b.Y));
     const double dist = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
     const double ratio = dist == 0.0 ? 0.0 : (dist - length) / dist;
-    if constexpr (FullStrength) {
-        if (a.active == 1) {
-            a.X = Narrow(double(a.X) - ratio * double(dx) * share2);
-            a.Y = Narrow(double(a.Y) - ratio * double(dy) * share2);
-        }
-        if (b.active == 1) {
-            b.X = Narrow(double(b.X) + ratio * double(dx) * share1);
-            b.Y = Narrow(double(b.Y) + ratio * double(dy) * share1);
-        }
-    } else {
-        if (a.active == 1) {
-            a.X = Narrow(double(a.X) - ratio * double(dx) * share2 / 5.0);
-            a.Y = Narrow(double(a.Y) - ratio * double(dy) * share2 / 5.0);
-        }
-        if (b.active == 1) {
-            b.X = Narrow(double(b.X) + ratio * double(dx) * share1 / 5.0);
-            b.Y = Narrow(double(b.Y) + ratio * double(dy) * share1 / 5.0);
-        }
+    if (a.active == 1) {
+        a.X = Narrow(double(a.X) - ratio * double(dx) * share2 / scale);
+        a.Y = Narrow(double(a.Y) - ratio * double(dy) * share2 / scale);
+    }
+    if (b.active == 1) {
+        b.X = Narrow(double(b.X) + ratio * double(dx) * share1 / scale);
+        b.Y = Narrow(double(b.Y) + ratio * double(dy) * share1 / scale);
     }
 }
 

@@ -7,21 +7,14 @@
 #include "physics/narrow.h"
 #include "physics/verlet.h"
 
-// The cheap test that precedes the exact one: both offsets, rounded to
-// float, strictly inside the reach.
-[[gnu::always_inline]] inline bool WithinReach(float px, float py, float qx, float qy, double reach) {
-    const float dx = Narrow(double(px) - double(qx));
-    const float dy = Narrow(double(py) - double(qy));
-    return std::fabs(double(dx)) < reach && std::fabs(double(dy)) < reach;
-}
-
 // Pushes `p` and, when active, `q` apart if their discs overlap and their IDs
 // differ; both lose friction to the other. `reach` is CollisionReach. Returns
 // true when they touched (p has moved, and so has q if it is active).
 [[gnu::always_inline]] inline bool ContactPair(Verlet& p, Verlet& q, double reach) {
-    if (!WithinReach(p.X, p.Y, q.X, q.Y, reach)) return false;
+    // The cheap test first: both offsets, rounded to float, strictly inside the reach.
     const float dx = Narrow(double(p.X) - double(q.X));
     const float dy = Narrow(double(p.Y) - double(q.Y));
+    if (!(std::fabs(double(dx)) < reach && std::fabs(double(dy)) < reach)) return false;
     if (q.ID == p.ID) return false;
     const double d = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
     const double r = double(p.Siz) + double(q.Siz);
