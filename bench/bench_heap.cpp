@@ -43,15 +43,13 @@ void Stack(int boxes) {
 
 int SettleFrames(int boxes) { return boxes <= 2000 ? 300 : boxes <= 4000 ? 100 : 50; }
 
-void PhysicsFrame() { RunFramePhysics(); }
-
 void MakeHeap(int boxes) {
     Stack(boxes);
     auto found = settled.find(boxes);
     if (found == settled.end()) {
         const ContactMode mode = ContactStep;
         ContactStep = ContactMode::Fast;
-        for (int f = 0; f < SettleFrames(boxes); ++f) PhysicsFrame();
+        for (int f = 0; f < SettleFrames(boxes); ++f) RunFramePhysics();
         ContactStep = mode;
         Settled s;
         s.particles.assign(VerletList.begin(), VerletList.end());

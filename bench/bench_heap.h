@@ -12,6 +12,3 @@ void MakeHeap(int boxes);
 
 // How many frames a heap of `boxes` runs before it is timed.
 int SettleFrames(int boxes);
-
-// The physics of one frame, in the frame loop's order.
-void PhysicsFrame();

@@ -33,7 +33,7 @@ void BM_Physics(benchmark::State& state, ContactMode mode) {
     FrameTimes times;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        PhysicsFrame();
+        RunFramePhysics();
         times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     ContactStep = ContactMode::Fast;
