@@ -3,23 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <vector>
 
 #include "app/frame_loop.h"
 #include "app/spawner.h"
 #include "physics/constraint.h"
 #include "physics/contact.h"
 #include "physics/verlet.h"
+#include "tests/world_snapshot.h"
 
 namespace {
 
-struct Settled {
-    std::vector<Verlet> particles;
-    int64_t nearest = -1;
-    float nearestDist = 10000.0f;
-};
-
-std::map<int, Settled> settled;
+std::map<int, WorldSnapshot> settled;
 
 void Stack(int boxes) {
     // Corners keep their discs inside the world: x from 22.4 to 789.9 across a
@@ -51,17 +45,8 @@ void MakeHeap(int boxes) {
         ContactStep = ContactMode::Fast;
         for (int f = 0; f < SettleFrames(boxes); ++f) RunFramePhysics();
         ContactStep = mode;
-        Settled s;
-        s.particles.assign(VerletList.begin(), VerletList.end());
-        for (size_t i = 0; i < VerletList.size(); ++i)
-            if (&VerletList[i] == NearestVerlet) s.nearest = static_cast<int64_t>(i);
-        s.nearestDist = NearestDist;
-        settled[boxes] = std::move(s);
+        settled[boxes] = SaveWorld();
         return;
     }
-    const Settled& s = found->second;
-    size_t i = 0;
-    for (Verlet& v : VerletList) v = s.particles[i++];
-    NearestVerlet = s.nearest < 0 ? nullptr : &VerletList[static_cast<size_t>(s.nearest)];
-    NearestDist = s.nearestDist;
+    RestoreWorld(found->second);
 }

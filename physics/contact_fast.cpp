@@ -105,8 +105,10 @@ void ResolveContactsFast(Verlet& p, int32_t index) {
     const float r = nearReach;
     for (int32_t j = candidates.PopMin(); j >= 0; j = candidates.PopMin()) {
         // Subtracting in float rounds no nearer than the literal test does,
-        // so nothing it would pass is dropped here.
-        if (!((std::fabs(grid.X(j) - p.X) <= r) & (std::fabs(grid.Y(j) - p.Y) <= r))) continue;
+        // so nothing it would pass is dropped here. Both axes without a branch.
+        const float ax = std::fabs(grid.X(j) - p.X);
+        const float ay = std::fabs(grid.Y(j) - p.Y);
+        if (!((ax <= r) & (ay <= r))) continue;
         Verlet& q = grid.At(j);
         if (!ContactPair(p, q, reach)) continue;
         if (q.active == 1) grid.Refile(j);

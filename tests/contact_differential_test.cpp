@@ -26,6 +26,7 @@
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
 #include "tests/physics_fixture.h"
+#include "tests/world_snapshot.h"
 
 namespace {
 
@@ -34,35 +35,11 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kHuge = std::numeric_limits<float>::max();
 
-// Everything a particle pass can change.
-struct World {
-    std::vector<Verlet> particles;
-    int64_t nearest = -1;  // index of NearestVerlet
-    float nearestDist = 0.0f;
-};
-
-World Save() {
-    World w;
-    w.particles.assign(VerletList.begin(), VerletList.end());
-    for (size_t i = 0; i < VerletList.size(); ++i)
-        if (&VerletList[i] == NearestVerlet) w.nearest = static_cast<int64_t>(i);
-    w.nearestDist = NearestDist;
-    return w;
-}
-
-// In place, so that constraints keep pointing at the same records.
-void Restore(const World& w) {
-    size_t i = 0;
-    for (Verlet& v : VerletList) v = w.particles[i++];
-    NearestVerlet = w.nearest < 0 ? nullptr : &VerletList[static_cast<size_t>(w.nearest)];
-    NearestDist = w.nearestDist;
-}
-
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 uint32_t Bits(int32_t i) { return static_cast<uint32_t>(i); }
 
 // The first field that differs, bit for bit, or "" when the worlds agree.
-std::string FirstDifference(const World& literal, const World& fast) {
+std::string FirstDifference(const WorldSnapshot& literal, const WorldSnapshot& fast) {
     std::ostringstream why;
     if (literal.nearest != fast.nearest) why << "NearestVerlet " << literal.nearest << " vs " << fast.nearest;
     if (Bits(literal.nearestDist) != Bits(fast.nearestDist))
@@ -107,27 +84,27 @@ protected:
     // from the fast result, which must be the literal one.
     void Pass() {
         ++passes;
-        const World before = Save();
+        const WorldSnapshot before = SaveWorld();
         ContactStep = ContactMode::Literal;
         UpdateVerlets();
-        const World literal = Save();
-        Restore(before);
+        const WorldSnapshot literal = SaveWorld();
+        RestoreWorld(before);
         ContactStep = ContactMode::Fast;
         UpdateVerlets();
-        const std::string why = FirstDifference(literal, Save());
+        const std::string why = FirstDifference(literal, SaveWorld());
         if (!why.empty() && failures++ == 0) ADD_FAILURE() << scene << ", pass " << passes << ": " << why;
     }
 
     void ConstraintPass() {
         ++passes;
-        const World before = Save();
+        const WorldSnapshot before = SaveWorld();
         for (int32_t i = 1; i <= ConstraintIterations; ++i) {
             for (Constraint& c : ConstraintList) RelaxConstraint(c, i > ConstraintIterations - 4);
         }
-        const World swept = Save();
-        Restore(before);
+        const WorldSnapshot swept = SaveWorld();
+        RestoreWorld(before);
         UpdateConstraints();
-        const std::string why = FirstDifference(swept, Save());
+        const std::string why = FirstDifference(swept, SaveWorld());
         if (!why.empty() && failures++ == 0) ADD_FAILURE() << scene << ", constraint pass " << passes << ": " << why;
     }
 

@@ -20,6 +20,7 @@
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
 #include "platform/scripted_platform.h"
+#include "tests/world_snapshot.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -98,21 +99,7 @@ void CheckWorld(const char* after, int32_t frame) {
     }
 }
 
-// The whole world after one pass, to compare the two contact steps by.
-struct Snapshot {
-    std::vector<Verlet> particles;
-    float nearestDist;
-    long nearest;
-};
-
-Snapshot Take() {
-    Snapshot s{{VerletList.begin(), VerletList.end()}, NearestDist, -1};
-    for (size_t i = 0; i < VerletList.size(); ++i)
-        if (NearestVerlet == &VerletList[i]) s.nearest = long(i);
-    return s;
-}
-
-std::vector<Snapshot> Run(const uint8_t* data, size_t size, ContactMode mode) {
+std::vector<WorldSnapshot> Run(const uint8_t* data, size_t size, ContactMode mode) {
     ResetWorld();
     ContactStep = mode;
     ScriptedPlatform platform;
@@ -121,11 +108,11 @@ std::vector<Snapshot> Run(const uint8_t* data, size_t size, ContactMode mode) {
     SceneBytes in(data, size);
     BuildScene(in, platform);
     CheckWorld("creation", -1);
-    std::vector<Snapshot> passes;
+    std::vector<WorldSnapshot> passes;
     for (int32_t f = 0; f < 4; ++f) {
         UpdateVerlets();
         CheckWorld("the first particle pass", f);
-        passes.push_back(Take());
+        passes.push_back(SaveWorld());
         RunDragStep();
         CheckWorld("the drag", f);
         NearestDist = 10000.0f;
@@ -133,7 +120,7 @@ std::vector<Snapshot> Run(const uint8_t* data, size_t size, ContactMode mode) {
         CheckWorld("the first constraint pass", f);
         UpdateVerlets();
         CheckWorld("the second particle pass", f);
-        passes.push_back(Take());
+        passes.push_back(SaveWorld());
         UpdateConstraints();
         CheckWorld("the second constraint pass", f);
         platform.Flip(0);
@@ -147,15 +134,15 @@ std::vector<Snapshot> Run(const uint8_t* data, size_t size, ContactMode mode) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ContactMode before = ContactStep;
-    const std::vector<Snapshot> fast = Run(data, size, ContactMode::Fast);
-    const std::vector<Snapshot> literal = Run(data, size, ContactMode::Literal);
+    const std::vector<WorldSnapshot> fast = Run(data, size, ContactMode::Fast);
+    const std::vector<WorldSnapshot> literal = Run(data, size, ContactMode::Literal);
     ContactStep = before;
     for (size_t pass = 0; pass < fast.size(); ++pass) {
-        const Snapshot& a = fast[pass];
-        const Snapshot& b = literal[pass];
+        const WorldSnapshot& a = fast[pass];
+        const WorldSnapshot& b = literal[pass];
         FUZZ_CHECK(a.nearest == b.nearest && std::memcmp(&a.nearestDist, &b.nearestDist, sizeof(float)) == 0,
-                   "particle pass %zu: nearest %ld at %g with the grid, %ld at %g literally", pass, a.nearest,
-                   double(a.nearestDist), b.nearest, double(b.nearestDist));
+                   "particle pass %zu: nearest %ld at %g with the grid, %ld at %g literally", pass, long(a.nearest),
+                   double(a.nearestDist), long(b.nearest), double(b.nearestDist));
         for (size_t i = 0; i < a.particles.size(); ++i) {
             const Verlet& p = a.particles[i];
             const Verlet& q = b.particles[i];
