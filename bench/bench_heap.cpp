@@ -9,7 +9,7 @@
 #include "physics/constraint.h"
 #include "physics/contact.h"
 #include "physics/verlet.h"
-#include "tests/world_snapshot.h"
+#include "physics/world_snapshot.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
 #include "tests/physics_fixture.h"
-#include "tests/world_snapshot.h"
+#include "physics/world_snapshot.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
 #include "platform/scripted_platform.h"
-#include "tests/world_snapshot.h"
+#include "physics/world_snapshot.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
