@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "physics/verlet.h"
+#include "physics/view_offset.h"
 #include "platform/platform.h"
-#include "render/view_offset.h"
 
 std::deque<Polyseg> PolysegList;
 

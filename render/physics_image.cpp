@@ -5,8 +5,8 @@
 
 #include "physics/constraint.h"
 #include "physics/verlet.h"
+#include "physics/view_offset.h"
 #include "platform/platform.h"
-#include "render/view_offset.h"
 
 std::deque<PhysicsImage> PhysicsImageList;
 

@@ -10,7 +10,7 @@
 #include "app/frame_loop.h"
 #include "physics/constraint.h"
 #include "physics/verlet.h"
-#include "render/view_offset.h"
+#include "physics/view_offset.h"
 #include "tests/physics_fixture.h"
 
 namespace {
