@@ -9,7 +9,7 @@
 #include <limits>
 #include <new>
 
-#include "platform/png_file.h"
+#include "platform/file_bytes.h"
 
 namespace {
 

@@ -4,13 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-struct RgbaImage {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> pixels;  // width * height * 4 bytes, rows top to bottom, R G B A
-};
+#include "platform/rgba_image.h"
 
 // Images larger than this on either side are refused before any pixel is decoded.
 inline constexpr uint32_t MaxPngSide = 16384;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/png_file.h"
+#include "platform/file_bytes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_decode.h"
+#include "platform/rgba_image.h"
 
 // Colour types, numbered as in the file format.
 enum class PngColor : uint8_t { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, Rgba = 6 };

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/font8x16.h"
-#include "platform/png_decode.h"
+#include "platform/rgba_image.h"
 #include "platform/sdl_solid_mask.h"
 
 struct SdlCanvas::Turned {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/executable_folder.h"
-#include "platform/periodic_timer.h"
+#include "platform/tick_schedule.h"
 #include "platform/png_decode.h"
 #include "platform/random.h"
 #include "platform/sdl_canvas.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_decode.h"
+
 namespace {
 
 TEST(PngEncode, RgbaRoundTripKeepsEveryByte) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/png_decode.h"
+#include "platform/rgba_image.h"
 
 using Words = std::vector<uint32_t>;
 

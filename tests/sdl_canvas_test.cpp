@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/font8x16.h"
-#include "platform/png_decode.h"
+#include "platform/rgba_image.h"
 #include "platform/sdl_canvas.h"
 #include "platform/sdl_input_state.h"
 #include "platform/sdl_offscreen.h"

@@ -1,4 +1,4 @@
-#include "platform/periodic_timer.h"
+#include "platform/tick_schedule.h"
 
 #include <gtest/gtest.h>
 

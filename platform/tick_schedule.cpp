@@ -1,4 +1,4 @@
-#include "platform/periodic_timer.h"
+#include "platform/tick_schedule.h"
 
 TickSchedule::TickSchedule(uint32_t startMs, uint32_t periodMs)
     : start_(startMs), period_(periodMs == 0 ? 1 : periodMs) {}

@@ -1,13 +1,13 @@
 #pragma once
-// Whole-file reading and writing for the PNG loader and writer. Reasons are
-// short and never name the path, so callers can put it where they like.
+// Whole files read into memory and written from it. Reasons are short and
+// never name the path, so callers can put it where they like.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // Files larger than this are refused rather than read into memory.
-inline constexpr uint64_t MaxPngFileBytes = uint64_t{1} << 30;
+inline constexpr uint64_t MaxReadFileBytes = uint64_t{1} << 30;
 
 // Reasons: "is a directory", "not a regular file", "file is too large",
 // "cannot read file: broken symbolic link", "cannot read file: <system error>".

@@ -1,4 +1,4 @@
-#include "platform/png_file.h"
+#include "platform/file_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,7 +52,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
         why = "cannot read file: " + SystemError(errno);
         return false;
     }
-    if (static_cast<uint64_t>(st.st_size) > MaxPngFileBytes) {
+    if (static_cast<uint64_t>(st.st_size) > MaxReadFileBytes) {
         why = "file is too large";
         return false;
     }
