@@ -20,12 +20,12 @@ extern std::deque<Constraint> ConstraintList;
 extern int32_t ConstraintCount;
 extern const int32_t ConstraintIterations;
 
-// Sweeps all constraints ConstraintIterations times, moving their active ends:
-// a fifth of the correction in the early sweeps, all of it in the last four.
+// Sweeps all constraints ConstraintIterations times, in creation order,
+// moving their active ends at the strength FullStrengthSweep gives each sweep.
 void UpdateConstraints();
 
-// One constraint's correction within a sweep. Each active end moves by the
-// other end's mass share of the error; `fullStrength` false applies a fifth.
-void RelaxConstraint(Constraint& c, bool fullStrength);
+// Whether sweep `i` of a pass (1 to ConstraintIterations) applies the whole
+// correction: the last four sweeps do, the earlier ones a fifth of it.
+bool FullStrengthSweep(int32_t i);
 
 void ResetConstraints();

@@ -22,43 +22,40 @@ bool Between(double v, float lo, float hi) { return double(lo) <= v && v <= doub
 
 }  // namespace
 
-int32_t IntersectLineCircleInto(Point a, Point b, Point centre, float radius, Point (&out)[2]) {
+LinePoints IntersectLineCircle(Point a, Point b, Point centre, float radius) {
+    LinePoints out;
     const double run = double(b.x) - double(a.x);
-    if (run == 0.0) return 0;
+    if (run == 0.0) return out;
     // The line as y = m x + k; m, k, q2 and q1 are held as floats.
     float m, k, q2, q1;
-    if (!Hold((double(b.y) - double(a.y)) / run, m)) return 0;
-    if (!Hold(double(b.y) - double(m) * double(b.x), k)) return 0;
+    if (!Hold((double(b.y) - double(a.y)) / run, m)) return out;
+    if (!Hold(double(b.y) - double(m) * double(b.x), k)) return out;
     const double d = double(k) - double(centre.y);
-    if (!Hold(double(m) * double(m) + 1.0, q2)) return 0;
-    if (!Hold(2.0 * double(m) * d - 2.0 * double(centre.x), q1)) return 0;
+    if (!Hold(double(m) * double(m) + 1.0, q2)) return out;
+    if (!Hold(2.0 * double(m) * d - 2.0 * double(centre.x), q1)) return out;
     const double q0 = d * d + double(centre.x) * double(centre.x) - double(radius) * double(radius);
     const double disc = double(q1) * double(q1) - 4.0 * double(q2) * q0;
     if (disc > 0.0) {
         const double s = std::sqrt(disc);
         float x1, x2, y1, y2;
-        if (!Hold((-double(q1) + s) / (2.0 * double(q2)), x1)) return 0;
-        if (!Hold((-double(q1) - s) / (2.0 * double(q2)), x2)) return 0;
-        if (!Hold(double(m) * double(x1) + double(k), y1)) return 0;
-        if (!Hold(double(m) * double(x2) + double(k), y2)) return 0;
-        out[0] = {x1, y1};
-        out[1] = {x2, y2};
-        return 2;
+        if (!Hold((-double(q1) + s) / (2.0 * double(q2)), x1)) return out;
+        if (!Hold((-double(q1) - s) / (2.0 * double(q2)), x2)) return out;
+        if (!Hold(double(m) * double(x1) + double(k), y1)) return out;
+        if (!Hold(double(m) * double(x2) + double(k), y2)) return out;
+        out.at[0] = {x1, y1};
+        out.at[1] = {x2, y2};
+        out.count = 2;
+        return out;
     }
     if (disc == 0.0) {
         float x, y;
-        if (!Hold(-double(q1) / (2.0 * double(q2)), x)) return 0;
-        if (!Hold((-double(q1) * double(m)) / (2.0 * double(q2)) + double(k), y)) return 0;
-        out[0] = {x, y};
-        return 1;
+        if (!Hold(-double(q1) / (2.0 * double(q2)), x)) return out;
+        if (!Hold((-double(q1) * double(m)) / (2.0 * double(q2)) + double(k), y)) return out;
+        out.at[0] = {x, y};
+        out.count = 1;
+        return out;
     }
-    return 0;
-}
-
-std::vector<Point> IntersectLineCircle(Point a, Point b, Point centre, float radius) {
-    Point points[2];
-    const int32_t n = IntersectLineCircleInto(a, b, centre, radius, points);
-    return std::vector<Point>(points, points + n);
+    return out;
 }
 
 Point PushOutFromPoint(float px, float py, float cx, float cy, float radius) {
@@ -74,11 +71,11 @@ Point PushOutFromPoint(float px, float py, float cx, float cy, float radius) {
 void CollidePolysegs(Verlet& p) {
     for (const Polyseg& s : PolysegList) {
         if (!(double(p.Y) + double(p.Siz) > double(s.Y1) && double(p.Y) - double(p.Siz) < double(s.Y2))) continue;
-        Point hits[2];
-        if (IntersectLineCircleInto({s.X1, s.Y1}, {s.X2, s.Y2}, {p.X, p.Y}, p.Siz, hits) != 2) continue;
+        const LinePoints hits = IntersectLineCircle({s.X1, s.Y1}, {s.X2, s.Y2}, {p.X, p.Y}, p.Siz);
+        if (hits.count != 2) continue;
         // The chord's midpoint is the foot of the perpendicular from the centre.
-        const double mx = (double(hits[0].x) + double(hits[1].x)) / 2.0;
-        const double my = (double(hits[0].y) + double(hits[1].y)) / 2.0;
+        const double mx = (double(hits.at[0].x) + double(hits.at[1].x)) / 2.0;
+        const double my = (double(hits.at[0].y) + double(hits.at[1].y)) / 2.0;
         if (!Between(mx, s.X1, s.X2) && !Between(mx, s.X2, s.X1)) continue;
         p.fricap = Narrow(double(p.fricap) - double(s.Friction));
         const Point out = PushOutFromPoint(static_cast<float>(mx), static_cast<float>(my), p.X, p.Y, p.Siz);

@@ -1,8 +1,8 @@
 #pragma once
 // Keeping a particle's disc out of the static segments.
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 struct Verlet;
 
@@ -14,13 +14,19 @@ struct Point {
 // Pushes `p` off every segment its disc overlaps within the segment's x-extent.
 void CollidePolysegs(Verlet& p);
 
-// Where the infinite line through a and b meets the circle: 0, 1 or 2 points.
-std::vector<Point> IntersectLineCircle(Point a, Point b, Point centre, float radius);
+// The points where a line meets a circle: none, one or two, in order.
+struct LinePoints {
+    Point at[2];
+    int32_t count = 0;
 
-// The same without allocating: writes the points to `out` and returns how many.
-// A vertical line, or one whose slope or intersection does not fit in a float
-// (a near-vertical line through a tiny x step), counts as meeting no point.
-int32_t IntersectLineCircleInto(Point a, Point b, Point centre, float radius, Point (&out)[2]);
+    size_t size() const { return static_cast<size_t>(count); }
+    const Point& operator[](size_t i) const { return at[i]; }
+};
+
+// Where the infinite line through a and b meets the circle. A vertical line,
+// or one whose slope or intersection does not fit in a float (a
+// near-vertical line through a tiny x step), counts as meeting no point.
+LinePoints IntersectLineCircle(Point a, Point b, Point centre, float radius);
 
 // The centre moved to `radius` from the contact point, on the centre's side.
 Point PushOutFromPoint(float px, float py, float cx, float cy, float radius);

@@ -6,6 +6,7 @@
 
 #include "physics/verlet.h"
 #include "tests/physics_fixture.h"
+#include "tests/relax_constraint.h"
 
 namespace {
 
@@ -127,9 +128,9 @@ TEST_F(RelaxationPass, SweepsInCreationOrderSeeingEarlierMovesOfTheSameSweep) {
         Verlet* r = &Fixed(30.0f, 0.0f);
         Constraint& pq = *Constraint::Create(p, q, 5.0f);
         Constraint& qr = *Constraint::Create(q, r, 20.0f);
-        for (int32_t i = 1; order != 0 && i <= 8; ++i) {
-            RelaxConstraint(order > 0 ? pq : qr, i > 4);
-            RelaxConstraint(order > 0 ? qr : pq, i > 4);
+        for (int32_t i = 1; order != 0 && i <= ConstraintIterations; ++i) {
+            RelaxConstraint(order > 0 ? pq : qr, FullStrengthSweep(i));
+            RelaxConstraint(order > 0 ? qr : pq, FullStrengthSweep(i));
         }
         if (order == 0) UpdateConstraints();
         return q->X;

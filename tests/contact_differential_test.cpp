@@ -25,8 +25,9 @@
 #include "physics/contact.h"
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
-#include "tests/physics_fixture.h"
 #include "physics/world_snapshot.h"
+#include "tests/physics_fixture.h"
+#include "tests/relax_constraint.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ protected:
         ++passes;
         const WorldSnapshot before = SaveWorld();
         for (int32_t i = 1; i <= ConstraintIterations; ++i) {
-            for (Constraint& c : ConstraintList) RelaxConstraint(c, i > ConstraintIterations - 4);
+            for (Constraint& c : ConstraintList) RelaxConstraint(c, FullStrengthSweep(i));
         }
         const WorldSnapshot swept = SaveWorld();
         RestoreWorld(before);

@@ -15,6 +15,7 @@
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
 #include "tests/physics_fixture.h"
+#include "tests/relax_constraint.h"
 
 namespace {
 

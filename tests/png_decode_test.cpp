@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_encode.h"
+#include "tests/png_raw.h"
 #include "tests/png_words.h"
 
 namespace {

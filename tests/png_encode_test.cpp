@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/png_decode.h"
+#include "tests/png_raw.h"
 
 namespace {
 

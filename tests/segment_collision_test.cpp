@@ -34,7 +34,7 @@ TEST(IntersectLineCircle, MeetsTheInfiniteLineInZeroOneOrTwoPoints) {
         {"a slope beyond the float range: none", {0, 0}, {1e-40f, 100}, {0, 50}, 10, {}},
     };
     for (const IntersectCase& c : cases) {
-        const std::vector<Point> got = IntersectLineCircle(c.a, c.b, c.centre, c.radius);
+        const LinePoints got = IntersectLineCircle(c.a, c.b, c.centre, c.radius);
         ASSERT_EQ(got.size(), c.expected.size()) << c.name;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].x, c.expected[i].x) << c.name << ", point " << i;
@@ -73,7 +73,7 @@ TEST(IntersectLineCircle, HoldsTheSlopeAndTheCoefficientsAsFloats) {
     };
     int sensitive = 0;
     for (const Case& c : cases) {
-        const std::vector<Point> got = IntersectLineCircle(c.a, c.b, c.centre, c.radius);
+        const LinePoints got = IntersectLineCircle(c.a, c.b, c.centre, c.radius);
         const std::vector<Point> want = Reference(c.a, c.b, c.centre, c.radius, true);
         const std::vector<Point> wide = Reference(c.a, c.b, c.centre, c.radius, false);
         ASSERT_EQ(got.size(), 2u);
@@ -163,7 +163,7 @@ TEST_F(CollidePolysegsTest, LosesTheSlopesFrictionInEveryOverlappingCall) {
 
 // Where the single segment `s` alone would leave a disc of radius 10 at (x, y).
 Point PushedBy(const Polyseg& s, Point c) {
-    const std::vector<Point> hits = IntersectLineCircle({s.X1, s.Y1}, {s.X2, s.Y2}, c, 10.0f);
+    const LinePoints hits = IntersectLineCircle({s.X1, s.Y1}, {s.X2, s.Y2}, c, 10.0f);
     if (hits.size() != 2) return c;
     const double mx = (double(hits[0].x) + hits[1].x) / 2.0;
     const double my = (double(hits[0].y) + hits[1].y) / 2.0;
