@@ -70,15 +70,23 @@ bool StartUp(std::string& why) {
     return true;
 }
 
-// Two steps, with the drag after the first and the nearest-particle search
-// started afresh before the second.
-void RunFramePhysics() {
+// Two simulation steps, with the drag after the first; the second particle
+// pass searches for the nearest particle afresh.
+void RunFramePhysics(const std::function<void(PhysicsStep)>& afterStep) {
+    const auto done = [&afterStep](PhysicsStep step) {
+        if (afterStep) afterStep(step);
+    };
     UpdateVerlets();
+    done(PhysicsStep::FirstParticlePass);
     RunDragStep();
-    NearestDist = 10000.0f;
+    NearestDist = NearestDistStart;
+    done(PhysicsStep::Drag);
     UpdateConstraints();
+    done(PhysicsStep::FirstConstraintPass);
     UpdateVerlets();
+    done(PhysicsStep::SecondParticlePass);
     UpdateConstraints();
+    done(PhysicsStep::SecondConstraintPass);
 }
 
 bool RunFrame() {

@@ -2,6 +2,7 @@
 // Start-up, the fixed scene and the frame loop.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class Platform;
@@ -26,9 +27,19 @@ extern FramePhases* FramePhaseObserver;
 // Returns false with a one-line reason in `why` when the program cannot run.
 bool StartUp(std::string& why);
 
-// The physics of one frame: particle, drag, constraint, particle and
-// constraint passes, in that order.
-void RunFramePhysics();
+// The steps of a frame's physics, in the order RunFramePhysics makes them.
+enum class PhysicsStep {
+    FirstParticlePass,
+    Drag,  // the mouse's pull, then the nearest-particle search started afresh
+    FirstConstraintPass,
+    SecondParticlePass,
+    SecondConstraintPass,
+};
+
+// The physics of one frame, the only place its order is written down. With
+// `afterStep`, calls it after each step, for tests that check the world
+// between the steps; the program passes none.
+void RunFramePhysics(const std::function<void(PhysicsStep)>& afterStep = {});
 
 // One frame, from the Escape test to Flip. Returns false, having drawn
 // nothing, when Escape is held at its top.

@@ -5,6 +5,7 @@
 
 #include "physics/verlet.h"
 #include "physics/view_offset.h"
+#include "platform/pass_state.h"
 #include "platform/platform.h"
 
 std::deque<Polyseg> PolysegList;
@@ -45,11 +46,7 @@ Polyseg* Polyseg::Create(float x1, float y1, float x2, float y2, float friction)
 }
 
 void DrawPolysegs() {
-    SetAlpha(1.0f);
-    SetColor(255, 255, 255);
-    SetBlend(BlendAlpha);
-    SetScale(1.0f, 1.0f);
-    SetRotation(0.0f);
+    SetPassState<StateCall::Alpha, StateCall::Color, StateCall::Blend, StateCall::Scale, StateCall::Rotation>();
     const double ox = OffsetX;
     const double oy = OffsetY;
     for (const Polyseg& s : PolysegList) {

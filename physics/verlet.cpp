@@ -6,6 +6,7 @@
 #include "physics/contact_fast.h"
 #include "physics/narrow.h"
 #include "physics/segment_collision.h"
+#include "platform/pass_state.h"
 #include "platform/platform.h"
 
 std::deque<Verlet> VerletList;
@@ -23,7 +24,7 @@ const int32_t WorldRight = 800;
 const int32_t WorldTop = -700;
 const int32_t WorldBottom = 600;
 Verlet* NearestVerlet = nullptr;
-float NearestDist = 10000.0f;
+float NearestDist = NearestDistStart;
 
 namespace {
 
@@ -147,11 +148,7 @@ Verlet* Verlet::Create(float X, float Y, float Siz, float mass, int32_t ID, int3
 }
 
 void UpdateVerlets() {
-    SetScale(1.0f, 1.0f);
-    SetRotation(0.0f);
-    SetAlpha(1.0f);
-    SetBlend(BlendAlpha);
-    SetColor(255, 255, 255);
+    SetPassState<StateCall::Scale, StateCall::Rotation, StateCall::Alpha, StateCall::Blend, StateCall::Color>();
     if (ContactStep == ContactMode::Fast) {
         StepParticles<ContactMode::Fast>();
     } else {
@@ -164,5 +161,5 @@ void ResetVerlets() {
     VerletCount = 0;
     CollisionReach = 0;
     NearestVerlet = nullptr;
-    NearestDist = 10000.0f;
+    NearestDist = NearestDistStart;
 }

@@ -45,6 +45,12 @@ extern const int32_t WorldRight;
 extern const int32_t WorldTop;
 extern const int32_t WorldBottom;
 
+// NearestDist at the start of a search for the particle nearest to the
+// mouse: farther than any particle within the world's bounds can be from a
+// mouse in the window (the world's diagonal is about 1526 pixels), so the
+// first particle measured becomes the nearest.
+inline constexpr float NearestDistStart = 10000.0f;
+
 extern Verlet* NearestVerlet;  // nullptr until the first active particle is stepped
 extern float NearestDist;
 

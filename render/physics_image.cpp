@@ -6,6 +6,7 @@
 #include "physics/constraint.h"
 #include "physics/verlet.h"
 #include "physics/view_offset.h"
+#include "platform/pass_state.h"
 #include "platform/platform.h"
 
 std::deque<PhysicsImage> PhysicsImageList;
@@ -60,11 +61,7 @@ void DrawPhysicsImages() {
         DrawImage(s.image, static_cast<float>((double(v1.X) + double(v2.X)) / 2.0 + ox),
                   static_cast<float>((double(v1.Y) + double(v2.Y)) / 2.0 + oy), 0);
     }
-    SetRotation(0.0f);
-    SetScale(1.0f, 1.0f);
-    SetColor(255, 255, 255);
-    SetAlpha(1.0f);
-    SetBlend(BlendAlpha);
+    SetPassState<StateCall::Rotation, StateCall::Scale, StateCall::Color, StateCall::Alpha, StateCall::Blend>();
 }
 
 void ResetPhysicsImages() { PhysicsImageList.clear(); }

@@ -14,12 +14,11 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/mouse_pull.h"
+#include "app/frame_loop.h"
 #include "app/spawner.h"
 #include "physics/constraint.h"
 #include "physics/contact.h"
@@ -28,6 +27,7 @@
 #include "physics/world_snapshot.h"
 #include "tests/physics_fixture.h"
 #include "tests/relax_constraint.h"
+#include "tests/test_random.h"
 
 namespace {
 
@@ -81,43 +81,50 @@ protected:
         PhysicsTest::TearDown();
     }
 
-    // One particle pass both ways from the same state; the scene goes on
-    // from the fast result, which must be the literal one.
-    void Pass() {
+    // The physics of one frame, through the frame loop's own function. After
+    // each pass the same pass runs again from the state before it, the other
+    // way, and the two must agree; the scene goes on from the program's result.
+    void Frame() {
+        platform.Flip(0);
+        before = SaveWorld();
+        RunFramePhysics([this](PhysicsStep step) {
+            switch (step) {
+                case PhysicsStep::FirstParticlePass:
+                case PhysicsStep::SecondParticlePass: CheckParticlePass(); break;
+                case PhysicsStep::FirstConstraintPass:
+                case PhysicsStep::SecondConstraintPass: CheckConstraintPass(); break;
+                case PhysicsStep::Drag: break;
+            }
+            before = SaveWorld();
+        });
+    }
+
+    // The program's particle pass takes the fast contact step; the literal
+    // one must leave the same bits.
+    void CheckParticlePass() {
         ++passes;
-        const WorldSnapshot before = SaveWorld();
+        const WorldSnapshot fast = SaveWorld();
+        RestoreWorld(before);
         ContactStep = ContactMode::Literal;
         UpdateVerlets();
-        const WorldSnapshot literal = SaveWorld();
-        RestoreWorld(before);
         ContactStep = ContactMode::Fast;
-        UpdateVerlets();
-        const std::string why = FirstDifference(literal, SaveWorld());
+        const std::string why = FirstDifference(SaveWorld(), fast);
+        RestoreWorld(fast);
         if (!why.empty() && failures++ == 0) ADD_FAILURE() << scene << ", pass " << passes << ": " << why;
     }
 
-    void ConstraintPass() {
+    // The program's constraint pass works out the mass shares once; sweeps
+    // constraint by constraint must leave the same bits.
+    void CheckConstraintPass() {
         ++passes;
-        const WorldSnapshot before = SaveWorld();
+        const WorldSnapshot pass = SaveWorld();
+        RestoreWorld(before);
         for (int32_t i = 1; i <= ConstraintIterations; ++i) {
             for (Constraint& c : ConstraintList) RelaxConstraint(c, FullStrengthSweep(i));
         }
-        const WorldSnapshot swept = SaveWorld();
-        RestoreWorld(before);
-        UpdateConstraints();
-        const std::string why = FirstDifference(swept, SaveWorld());
+        const std::string why = FirstDifference(SaveWorld(), pass);
+        RestoreWorld(pass);
         if (!why.empty() && failures++ == 0) ADD_FAILURE() << scene << ", constraint pass " << passes << ": " << why;
-    }
-
-    // The physics of one frame, as the frame loop runs it.
-    void Frame() {
-        platform.Flip(0);
-        Pass();
-        RunDragStep();
-        NearestDist = 10000.0f;
-        ConstraintPass();
-        Pass();
-        ConstraintPass();
     }
 
     void Frames(int n) {
@@ -133,6 +140,7 @@ protected:
     std::string scene;
     int passes = 0;
     int failures = 0;
+    WorldSnapshot before;  // the world as the pass to be checked found it
 };
 
 struct SmallScene {
@@ -243,12 +251,9 @@ TEST_F(ContactDifferential, CollisionReachGrowingBetweenPassesRefitsTheGrid) {
 // Sessions as the sandbox has them, and worse: boxes dropped all the time,
 // boxes thrown into the corners and onto the slopes, drags, loose particles
 // on top of others, and every box spawned, so the heap stays packed.
-class Session {
+class Session : public TestRandom {
 public:
-    explicit Session(uint32_t seed) : rng_(seed) {}
-
-    float Uniform(double lo, double hi) { return static_cast<float>(lo + (hi - lo) * (rng_() / 4294967296.0)); }
-    uint32_t Below(uint32_t n) { return rng_() % n; }
+    using TestRandom::TestRandom;
 
     // One frame's input: maybe a box, maybe a twin, maybe the mouse.
     void Script(ScriptedPlatform& platform) {
@@ -271,7 +276,6 @@ public:
     }
 
 private:
-    std::mt19937 rng_;
     int32_t id_ = 2;
 };
 

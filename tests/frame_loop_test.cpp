@@ -12,14 +12,9 @@
 #include "physics/verlet.h"
 #include "render/physics_image.h"
 #include "tests/app_fixture.h"
+#include "tests/described_calls.h"
 
 namespace {
-
-std::vector<std::string> Described(const std::vector<RecordedCall>& calls) {
-    std::vector<std::string> out;
-    for (const RecordedCall& c : calls) out.push_back(DescribeCall(c));
-    return out;
-}
 
 // An expectation with arguments ("SetBlend 3") must match the whole
 // description; a bare name ("DrawImage") only the call, for calls whose

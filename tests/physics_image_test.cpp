@@ -12,6 +12,7 @@
 #include "physics/verlet.h"
 #include "physics/view_offset.h"
 #include "tests/app_fixture.h"
+#include "tests/described_calls.h"
 
 namespace {
 
@@ -21,12 +22,6 @@ Constraint* Stick(float x1, float y1, float x2, float y2) {
     Verlet* a = Verlet::Create(x1, y1, 1.0f, 1.0f, 1, 1, 0.0f, 0.0f, 0.0f);
     Verlet* b = Verlet::Create(x2, y2, 1.0f, 1.0f, 1, 1, 0.0f, 0.0f, 0.0f);
     return Constraint::Create(a, b, 0.0f);
-}
-
-std::vector<std::string> Described(const std::vector<RecordedCall>& calls) {
-    std::vector<std::string> out;
-    for (const RecordedCall& c : calls) out.push_back(DescribeCall(c));
-    return out;
 }
 
 const std::vector<std::string> kRestore = {"SetRotation 0", "SetScale 1 1", "SetColor 255 255 255", "SetAlpha 1",

@@ -7,26 +7,24 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "app/frame_loop.h"
 #include "physics/constraint.h"
 #include "physics/contact.h"
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
+#include "tests/finite_world.h"
 #include "tests/physics_fixture.h"
 #include "tests/relax_constraint.h"
+#include "tests/test_random.h"
 
 namespace {
 
-class Scene {
+class Scene : public TestRandom {
 public:
-    explicit Scene(uint32_t seed) : rng_(seed) {}
+    using TestRandom::TestRandom;
 
-    // Uniform in [lo, hi), from the generator's raw output so every library
-    // draws the same scene.
-    float Uniform(double lo, double hi) { return static_cast<float>(lo + (hi - lo) * (rng_() / 4294967296.0)); }
-    uint32_t Below(uint32_t n) { return rng_() % n; }
     // Any finite float magnitude from 1e-40 to 1e38, either sign, or zero.
     float Wild() {
         if (Below(8) == 0) return 0.0f;
@@ -88,28 +86,9 @@ public:
     void StepFrame(ScriptedPlatform& platform) {
         platform.MoveMouse(platform.Frame() + 1, int32_t(Below(800)), int32_t(Below(600)));
         platform.Flip(0);
-        UpdateVerlets();
-        NearestDist = 10000.0f;
-        UpdateConstraints();
-        UpdateVerlets();
-        UpdateConstraints();
+        RunFramePhysics();
     }
-
-private:
-    std::mt19937 rng_;
 };
-
-// The first particle with a non-finite field, or -1.
-int FirstNonFinite() {
-    int i = 0;
-    for (const Verlet& v : VerletList) {
-        for (const float f : {v.X, v.Y, v.OX, v.OY, v.VX, v.VY, v.fricap}) {
-            if (!std::isfinite(f)) return i;
-        }
-        ++i;
-    }
-    return -1;
-}
 
 std::vector<float> Snapshot() {
     std::vector<float> out;
@@ -130,7 +109,7 @@ TEST_F(PhysicsProperty, OrdinaryScenesStayFiniteAndReplayBitForBit) {
             scene.BuildOrdinary();
             for (int frame = 0; frame < 150; ++frame) {
                 scene.StepFrame(platform);
-                const int bad = FirstNonFinite();
+                const int64_t bad = FirstNonFiniteParticle();
                 ASSERT_EQ(bad, -1) << "seed " << seed << ", frame " << frame;
             }
             ASSERT_NE(NearestVerlet, nullptr);
@@ -148,10 +127,10 @@ TEST_F(PhysicsProperty, ExtremeFiniteScenesNeverProduceNaNOrInfinity) {
         ResetWorld();
         Scene scene(seed);
         scene.BuildExtreme();
-        ASSERT_EQ(FirstNonFinite(), -1) << "seed " << seed << " at creation";
+        ASSERT_EQ(FirstNonFiniteParticle(), -1) << "seed " << seed << " at creation";
         for (int frame = 0; frame < 40; ++frame) {
             scene.StepFrame(platform);
-            const int bad = FirstNonFinite();
+            const int64_t bad = FirstNonFiniteParticle();
             ASSERT_EQ(bad, -1) << "seed " << seed << ", frame " << frame;
         }
     }

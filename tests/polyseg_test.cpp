@@ -11,6 +11,7 @@
 #include "physics/constraint.h"
 #include "physics/verlet.h"
 #include "physics/view_offset.h"
+#include "tests/described_calls.h"
 #include "tests/physics_fixture.h"
 
 namespace {
@@ -77,12 +78,6 @@ TEST(PolysegRecord, DefaultConstructionIsZero) {
     EXPECT_EQ(s.X1, 0.0f);
     EXPECT_EQ(s.Y2, 0.0f);
     EXPECT_EQ(s.Friction, 0.0f);
-}
-
-std::vector<std::string> Described(const std::vector<RecordedCall>& calls) {
-    std::vector<std::string> out;
-    for (const RecordedCall& c : calls) out.push_back(DescribeCall(c));
-    return out;
 }
 
 TEST_F(PolysegDrawing, SetsItsStateThenDrawsEachSegmentWithTheViewOffset) {

@@ -27,6 +27,7 @@
 #include "physics/constraint.h"
 #include "physics/verlet.h"
 #include "platform/scripted_platform.h"
+#include "tests/finite_world.h"
 #include "tools/replay/session_script.h"
 
 namespace {
@@ -165,20 +166,6 @@ private:
     size_t seen_ = 0;
 };
 
-bool AllFinite(std::string& where) {
-    for (size_t i = 0; i < VerletList.size(); ++i) {
-        const Verlet& v = VerletList[i];
-        for (float f : {v.X, v.Y, v.OX, v.OY, v.VX, v.VY, v.fricap}) {
-            if (!std::isfinite(f)) {
-                where = "particle " + std::to_string(i) + " at (" + std::to_string(v.X) + ", " +
-                        std::to_string(v.Y) + ")";
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 struct RssSample {
     int32_t frame;
     int32_t boxes;
@@ -213,10 +200,10 @@ TEST_F(Soak, CrowdedWorldStaysFiniteInBoundsAndGrowsOnlyWithItsBoxes) {
     std::vector<RssSample> samples{{0, 0, VerletCount, ResidentKib()}};
     const auto start = std::chrono::steady_clock::now();
     int32_t ran = 0;
-    std::string where;
     while (RunFrame()) {
         ++ran;
-        ASSERT_TRUE(AllFinite(where)) << "frame " << ran - 1 << ": " << where;
+        const int64_t bad = FirstNonFiniteParticle();
+        ASSERT_EQ(bad, -1) << "frame " << ran - 1 << ": " << DescribeParticle(bad);
         if (ran % every == 0) samples.push_back({ran, BoxCounter - 2, VerletCount, ResidentKib()});
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,6 +1,6 @@
 // A scene decoded from the bytes (segments, particles, constraints, the
-// mouse), stepped frame by frame in the frame loop's own order of passes.
-// After every pass each position stays finite and CollisionReach covers
+// mouse), stepped frame by frame by the frame loop's own physics function.
+// After every step each particle's numbers stay finite and CollisionReach covers
 // twice every particle's Siz, and the grid contact step leaves exactly the
 // bits the literal one does.
 
@@ -13,14 +13,15 @@
 #include <limits>
 #include <vector>
 
-#include "app/mouse_pull.h"
+#include "app/frame_loop.h"
 #include "app/world_reset.h"
 #include "physics/constraint.h"
 #include "physics/contact.h"
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
-#include "platform/scripted_platform.h"
 #include "physics/world_snapshot.h"
+#include "platform/scripted_platform.h"
+#include "tests/finite_world.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -82,13 +83,23 @@ void BuildScene(SceneBytes& in, ScriptedPlatform& platform) {
     }
 }
 
+const char* StepName(PhysicsStep step) {
+    switch (step) {
+        case PhysicsStep::FirstParticlePass: return "the first particle pass";
+        case PhysicsStep::Drag: return "the drag";
+        case PhysicsStep::FirstConstraintPass: return "the first constraint pass";
+        case PhysicsStep::SecondParticlePass: return "the second particle pass";
+        case PhysicsStep::SecondConstraintPass: return "the second constraint pass";
+    }
+    return "a step";
+}
+
 // With Siz beyond 2^30 the int32 reach cannot cover the pair; it then
 // stands at its largest value.
 void CheckWorld(const char* after, int32_t frame) {
+    const int64_t bad = FirstNonFiniteParticle();
+    FUZZ_CHECK(bad < 0, "frame %d, after %s: %s", frame, after, DescribeParticle(bad).c_str());
     for (const Verlet& v : VerletList) {
-        FUZZ_CHECK(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.OX) && std::isfinite(v.OY) &&
-                       std::isfinite(v.VX) && std::isfinite(v.VY),
-                   "frame %d, after %s: particle at (%g, %g) from (%g, %g)", frame, after, v.X, v.Y, v.OX, v.OY);
         const double wide = double(v.Siz) * 2.0;
         if (wide + 1.0 < 2147483647.0) {
             FUZZ_CHECK(double(CollisionReach) >= wide, "reach %d below 2 x Siz %g", CollisionReach, double(v.Siz));
@@ -110,19 +121,11 @@ std::vector<WorldSnapshot> Run(const uint8_t* data, size_t size, ContactMode mod
     CheckWorld("creation", -1);
     std::vector<WorldSnapshot> passes;
     for (int32_t f = 0; f < 4; ++f) {
-        UpdateVerlets();
-        CheckWorld("the first particle pass", f);
-        passes.push_back(SaveWorld());
-        RunDragStep();
-        CheckWorld("the drag", f);
-        NearestDist = 10000.0f;
-        UpdateConstraints();
-        CheckWorld("the first constraint pass", f);
-        UpdateVerlets();
-        CheckWorld("the second particle pass", f);
-        passes.push_back(SaveWorld());
-        UpdateConstraints();
-        CheckWorld("the second constraint pass", f);
+        RunFramePhysics([&passes, f](PhysicsStep step) {
+            CheckWorld(StepName(step), f);
+            if (step == PhysicsStep::FirstParticlePass || step == PhysicsStep::SecondParticlePass)
+                passes.push_back(SaveWorld());
+        });
         platform.Flip(0);
     }
     ResetWorld();

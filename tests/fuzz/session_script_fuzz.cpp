@@ -14,6 +14,7 @@
 #include "app/world_reset.h"
 #include "physics/verlet.h"
 #include "platform/scripted_platform.h"
+#include "tests/finite_world.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tools/replay/session_script.h"
 
@@ -41,10 +42,8 @@ void CheckAccepted(const SessionScript& s) {
 }
 
 void CheckWorldFinite(int32_t frame) {
-    for (const Verlet& v : VerletList) {
-        FUZZ_CHECK(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.OX) && std::isfinite(v.OY),
-                   "frame %d: particle at (%g, %g) from (%g, %g)", frame, v.X, v.Y, v.OX, v.OY);
-    }
+    const int64_t bad = FirstNonFiniteParticle();
+    FUZZ_CHECK(bad < 0, "frame %d: %s", frame, DescribeParticle(bad).c_str());
 }
 
 void Replay(const SessionScript& script) {
