@@ -1,7 +1,5 @@
 #include "platform/scripted_platform.h"
 
-#include <cstdio>
-
 namespace {
 
 class ScriptedTimer final : public Timer {
@@ -13,98 +11,14 @@ private:
     ScriptedPlatform& owner_;
 };
 
-constexpr const char* kCallNames[] = {
-    "Start", "CreateGraphics", "AutoCentreHandles", "LoadImage", "Cls", "Flip",
-    "SetColor", "SetAlpha", "SetBlend", "SetRotation", "SetScale",
-    "DrawImage", "DrawRect", "DrawLine", "DrawText",
-    "KeyHits", "KeyIsDown", "MouseIsDown", "MouseX", "MouseY",
-    "Millis", "CreateTimer", "TimerWait", "SeedRandom", "RandomRange",
-};
-
-bool IsQuery(Call call) {
-    switch (call) {
-        case Call::KeyHits: case Call::KeyIsDown: case Call::MouseIsDown: case Call::MouseX:
-        case Call::MouseY: case Call::Millis: case Call::RandomRange:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
-
-const char* CallName(Call call) { return kCallNames[static_cast<size_t>(call)]; }
-
-std::string DescribeCall(const RecordedCall& c) {
-    std::string line = CallName(c.call);
-    char buf[64];
-    if (!c.text.empty() || c.call == Call::DrawText) {
-        line += " \"" + c.text + "\"";
-    }
-    for (int32_t i = 0; i < c.argc; ++i) {
-        std::snprintf(buf, sizeof buf, " %.9g", c.args[static_cast<size_t>(i)]);
-        line += buf;
-    }
-    if (IsQuery(c.call)) {
-        std::snprintf(buf, sizeof buf, " -> %.17g", c.result);
-        line += buf;
-    }
-    return line;
-}
 
 ScriptedPlatform::ScriptedPlatform() = default;
 ScriptedPlatform::~ScriptedPlatform() = default;
 
-void ScriptedPlatform::HitKey(int32_t frame, int32_t key, int32_t presses) { script_[frame].hits[key] += presses; }
-void ScriptedPlatform::HoldKey(int32_t frame, int32_t key) { script_[frame].keys.emplace_back(key, true); }
-void ScriptedPlatform::ReleaseKey(int32_t frame, int32_t key) { script_[frame].keys.emplace_back(key, false); }
-void ScriptedPlatform::MoveMouse(int32_t frame, int32_t x, int32_t y) { script_[frame].mouse = {x, y}; }
-void ScriptedPlatform::PressMouse(int32_t frame) { script_[frame].button = true; }
-void ScriptedPlatform::ReleaseMouse(int32_t frame) { script_[frame].button = false; }
-
 void ScriptedPlatform::SetImageSize(int32_t width, int32_t height) {
     imageWidth_ = width;
     imageHeight_ = height;
-}
-
-std::vector<RecordedCall> ScriptedPlatform::CallsInFrame(int32_t frame) const {
-    std::vector<RecordedCall> out;
-    for (const RecordedCall& c : calls_)
-        if (c.frame == frame) out.push_back(c);
-    return out;
-}
-
-void ScriptedPlatform::Sync() {
-    while (synced_ < flips_) {
-        ++synced_;
-        auto it = script_.find(synced_);
-        if (it == script_.end()) continue;
-        const FrameScript& s = it->second;
-        for (const auto& [key, n] : s.hits) pendingHits_[key] += n;
-        for (const auto& [key, down] : s.keys) {
-            if (down) held_.insert(key);
-            else held_.erase(key);
-        }
-        if (s.mouse) {
-            mouseX_ = s.mouse->first;
-            mouseY_ = s.mouse->second;
-        }
-        if (s.button) button_ = *s.button;
-    }
-}
-
-RecordedCall& ScriptedPlatform::Record(Call call, std::initializer_list<double> args) {
-    static RecordedCall scratch;
-    if (!recording_) {
-        scratch = RecordedCall{};
-        return scratch;
-    }
-    RecordedCall& c = calls_.emplace_back();
-    c.frame = flips_;
-    c.call = call;
-    for (double a : args) c.args[static_cast<size_t>(c.argc++)] = a;
-    c.state = state_;
-    return c;
 }
 
 bool ScriptedPlatform::Start(std::string&) {
@@ -197,53 +111,40 @@ void ScriptedPlatform::DrawText(const std::string& text, float x, float y) {
 }
 
 int32_t ScriptedPlatform::KeyHits(int32_t key) {
-    Sync();
-    int32_t n = 0;
-    if (auto it = pendingHits_.find(key); it != pendingHits_.end()) {
-        n = it->second;
-        pendingHits_.erase(it);
-    }
+    CatchUp();
+    const int32_t n = input_.TakeHits(key);
     Record(Call::KeyHits, {double(key)}).result = n;
     return n;
 }
 
 int32_t ScriptedPlatform::KeyIsDown(int32_t key) {
-    Sync();
-    const int32_t down = held_.count(key) != 0 ? 1 : 0;
+    CatchUp();
+    const int32_t down = input_.Held(key) ? 1 : 0;
     Record(Call::KeyIsDown, {double(key)}).result = down;
     return down;
 }
 
 int32_t ScriptedPlatform::MouseIsDown(int32_t button) {
-    Sync();
-    const int32_t down = (button == MouseLeft && button_) ? 1 : 0;
+    CatchUp();
+    const int32_t down = (button == MouseLeft && input_.Button()) ? 1 : 0;
     Record(Call::MouseIsDown, {double(button)}).result = down;
     return down;
 }
 
 int32_t ScriptedPlatform::MouseX() {
-    Sync();
-    Record(Call::MouseX, {}).result = mouseX_;
-    return mouseX_;
+    CatchUp();
+    Record(Call::MouseX, {}).result = input_.MouseX();
+    return input_.MouseX();
 }
 
 int32_t ScriptedPlatform::MouseY() {
-    Sync();
-    Record(Call::MouseY, {}).result = mouseY_;
-    return mouseY_;
+    CatchUp();
+    Record(Call::MouseY, {}).result = input_.MouseY();
+    return input_.MouseY();
 }
 
-// Time passes only in the timer's wait: before a frame's wait the clock reads
-// what it read after the previous one, so a frame's interval is its wait.
 int32_t ScriptedPlatform::Millis() {
-    const int32_t waits = static_cast<int32_t>(waits_);
-    int32_t ms = startMillis_;
-    if (waits > 0) {
-        auto it = clockAt_.find(waits - 1);
-        ms = it != clockAt_.end() ? it->second
-                                  : static_cast<int32_t>(static_cast<uint32_t>(startMillis_) +
-                                                         static_cast<uint32_t>(clockStep_) * static_cast<uint32_t>(waits));
-    }
+    const int32_t ms = clock_.Now();
     Record(Call::Millis, {}).result = ms;
     return ms;
 }
@@ -256,7 +157,7 @@ Timer* ScriptedPlatform::CreateTimer(double hertz) {
 
 void ScriptedPlatform::RecordTimerWait() {
     Record(Call::TimerWait, {});
-    ++waits_;
+    clock_.Waited();
 }
 
 void ScriptedPlatform::SeedRandom(int32_t seed) {

@@ -4,42 +4,19 @@
 // makes is recorded with its arguments and the drawing state in force.
 // Frames are counted by Flip calls: frame F is what runs after F flips.
 
-#include <array>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/call_record.h"
 #include "platform/draw_state.h"
+#include "platform/input_script.h"
 #include "platform/platform.h"
 #include "platform/random.h"
-
-enum class Call : uint8_t {
-    Start, CreateGraphics, AutoCentreHandles, LoadImage, Cls, Flip,
-    SetColor, SetAlpha, SetBlend, SetRotation, SetScale,
-    DrawImage, DrawRect, DrawLine, DrawText,
-    KeyHits, KeyIsDown, MouseIsDown, MouseX, MouseY,
-    Millis, CreateTimer, TimerWait, SeedRandom, RandomRange,
-};
-const char* CallName(Call call);
-
-struct RecordedCall {
-    int32_t frame = 0;
-    Call call = Call::Start;
-    int32_t argc = 0;
-    std::array<double, 5> args{};
-    std::string text;  // DrawText's text, LoadImage's name
-    const Image* image = nullptr;
-    DrawState state;   // the state after the call took effect
-    double result = 0.0;  // what a query returned
-};
-
-// One line: the call's name, its arguments, and for queries "-> result".
-std::string DescribeCall(const RecordedCall& call);
+#include "platform/scripted_clock.h"
 
 class ScriptedPlatform : public Platform {
 public:
@@ -47,18 +24,18 @@ public:
     ~ScriptedPlatform() override;
 
     // --- the script ---------------------------------------------------------
-    void HitKey(int32_t frame, int32_t key, int32_t presses = 1);
-    void HoldKey(int32_t frame, int32_t key);     // held from `frame` on
-    void ReleaseKey(int32_t frame, int32_t key);
-    void MoveMouse(int32_t frame, int32_t x, int32_t y);
-    void PressMouse(int32_t frame);
-    void ReleaseMouse(int32_t frame);
+    void HitKey(int32_t frame, int32_t key, int32_t presses = 1) { input_.HitKey(frame, key, presses); }
+    void HoldKey(int32_t frame, int32_t key) { input_.HoldKey(frame, key); }  // held from `frame` on
+    void ReleaseKey(int32_t frame, int32_t key) { input_.ReleaseKey(frame, key); }
+    void MoveMouse(int32_t frame, int32_t x, int32_t y) { input_.MoveMouse(frame, x, y); }
+    void PressMouse(int32_t frame) { input_.PressMouse(frame); }
+    void ReleaseMouse(int32_t frame) { input_.ReleaseMouse(frame); }
     // Millis() during start-up, and the default advance per frame.
-    void SetStartClock(int32_t ms) { startMillis_ = ms; }
-    void SetClockStep(int32_t ms) { clockStep_ = ms; }
+    void SetStartClock(int32_t ms) { clock_.SetStart(ms); }
+    void SetClockStep(int32_t ms) { clock_.SetStep(ms); }
     // Millis() after the timer wait of one frame (and until the next wait);
     // otherwise start + step x (frame + 1).
-    void SetClock(int32_t frame, int32_t ms) { clockAt_[frame] = ms; }
+    void SetClock(int32_t frame, int32_t ms) { clock_.SetAfterWait(frame, ms); }
     // Returned by the next RandomRange calls, in order, before the generator.
     void QueueRandom(double value) { randomQueue_.push_back(value); }
     // Every SeedRandom call seeds with this value instead of its argument.
@@ -68,15 +45,15 @@ public:
     void SetImageSize(int32_t width, int32_t height);
 
     // --- what happened --------------------------------------------------------
-    void SetRecording(bool on) { recording_ = on; }
-    const std::vector<RecordedCall>& Calls() const { return calls_; }
-    void ClearCalls() { calls_.clear(); }
-    std::vector<RecordedCall> CallsInFrame(int32_t frame) const;
+    void SetRecording(bool on) { record_.SetRecording(on); }
+    const std::vector<RecordedCall>& Calls() const { return record_.Calls(); }
+    void ClearCalls() { record_.Clear(); }
+    std::vector<RecordedCall> CallsInFrame(int32_t frame) const { return record_.CallsInFrame(frame); }
     int32_t Frame() const { return flips_; }
     const DrawState& State() const { return state_; }
-    int32_t MouseXNow() const { return mouseX_; }
-    int32_t MouseYNow() const { return mouseY_; }
-    bool ButtonNow() const { return button_; }
+    int32_t MouseXNow() const { return input_.MouseX(); }
+    int32_t MouseYNow() const { return input_.MouseY(); }
+    bool ButtonNow() const { return input_.Button(); }
 
     // --- Platform -------------------------------------------------------------
     bool Start(std::string& why) override;
@@ -109,22 +86,16 @@ public:
     void RecordTimerWait();
 
 protected:
-    RecordedCall& Record(Call call, std::initializer_list<double> args);
+    RecordedCall& Record(Call call, std::initializer_list<double> args) {
+        return record_.Record(flips_, call, args, state_);
+    }
 
 private:
-    struct FrameScript {
-        std::map<int32_t, int32_t> hits;
-        std::vector<std::pair<int32_t, bool>> keys;  // key, held
-        std::optional<std::pair<int32_t, int32_t>> mouse;
-        std::optional<bool> button;
-    };
-    // Applies the script of every frame that has begun since the last query.
-    void Sync();
+    // Input queries see the script of every frame that has begun.
+    void CatchUp() { input_.CatchUp(flips_); }
 
-    std::map<int32_t, FrameScript> script_;
-    std::map<int32_t, int32_t> clockAt_;
-    int32_t startMillis_ = 0;
-    int32_t clockStep_ = 33;
+    InputScript input_;
+    ScriptedClock clock_;
     std::deque<double> randomQueue_;
     std::optional<int32_t> forcedSeed_;
     std::optional<std::string> graphicsFailure_;
@@ -135,18 +106,9 @@ private:
     bool started_ = false;
 
     int32_t flips_ = 0;
-    uint32_t waits_ = 0;  // timer waits so far; the clock advances with them
-    int32_t synced_ = -1;  // the last frame whose script has been applied
-    std::map<int32_t, int32_t> pendingHits_;
-    std::set<int32_t> held_;
-    int32_t mouseX_ = 0;
-    int32_t mouseY_ = 0;
-    bool button_ = false;
-
     DrawState state_;
     RandomSource random_;
-    bool recording_ = true;
-    std::vector<RecordedCall> calls_;
+    CallRecorder record_;
     std::vector<std::unique_ptr<Image>> images_;
     std::vector<std::unique_ptr<Timer>> timers_;
 };
