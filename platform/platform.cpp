@@ -9,6 +9,8 @@ Platform* g_platform = nullptr;
 
 void UsePlatform(Platform* platform) { g_platform = platform; }
 
+Platform* InstalledPlatform() { return g_platform; }
+
 Platform& ActivePlatform() {
     if (g_platform == nullptr) {
         // A programming error, not a user's: the entry point always installs one.

@@ -79,6 +79,8 @@ public:
 // The back end the program's free functions below forward to.
 void UsePlatform(Platform* platform);
 Platform& ActivePlatform();
+// The one installed, or nullptr.
+Platform* InstalledPlatform();
 
 inline void Cls() { ActivePlatform().Cls(); }
 inline void Flip(int32_t sync) { ActivePlatform().Flip(sync); }

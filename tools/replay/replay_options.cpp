@@ -1,0 +1,122 @@
+#include "tools/replay/replay_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tumble-replay [OPTIONS] SCRIPT\n"
+    "Runs a scripted session of tumble without a window. SCRIPT is a file, or - for standard input.\n"
+    "\n"
+    "  --dump F1,F2,...|all  print the world state after those frames\n"
+    "  --trace F1-F2         print every platform call made during frames F1 to F2\n"
+    "  --out FILE            write dumps and traces to FILE instead of standard output\n"
+    "  --png DIR             save frames as PNG files in DIR (frame-NNNNNN.png)\n"
+    "  --every N             with --png, save every Nth frame (default 1)\n"
+    "  --stats               print counts and per-frame timings at the end\n"
+    "  --contact MODE        the particle contact step: fast (the default, grid-accelerated)\n"
+    "                        or literal (every particle against every other); same results\n"
+    "  --help                show this text\n";
+
+bool ParseFrame(std::string_view s, int32_t& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && out >= 0;
+}
+
+bool ParseDumpList(std::string_view list, ReplayOptions& o) {
+    if (list == "all") {
+        o.dumpAll = true;
+        return true;
+    }
+    size_t start = 0;
+    while (true) {
+        const size_t comma = list.find(',', start);
+        int32_t f = 0;
+        if (!ParseFrame(list.substr(start, comma - start), f)) return false;
+        o.dumpFrames.insert(f);
+        if (comma == std::string_view::npos) return true;
+        start = comma + 1;
+    }
+}
+
+bool ParseRange(std::string_view s, int32_t& from, int32_t& to) {
+    const size_t dash = s.find('-');
+    if (dash == std::string_view::npos) {
+        if (!ParseFrame(s, from)) return false;
+        to = from;
+        return true;
+    }
+    return ParseFrame(s.substr(0, dash), from) && ParseFrame(s.substr(dash + 1), to) && from <= to;
+}
+
+}  // namespace
+
+const char* ReplayUsage() { return kUsage; }
+
+bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& o, std::string& why) {
+    o = ReplayOptions{};
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                why = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--dump") {
+            if (!value(v)) return false;
+            if (!ParseDumpList(v, o)) {
+                why = "--dump takes frame numbers separated by commas, or all";
+                return false;
+            }
+        } else if (a == "--trace") {
+            if (!value(v)) return false;
+            if (!ParseRange(v, o.traceFrom, o.traceTo)) {
+                why = "--trace takes a frame range F1-F2";
+                return false;
+            }
+        } else if (a == "--contact") {
+            if (!value(v)) return false;
+            if (v == "fast") {
+                o.contact = ContactMode::Fast;
+            } else if (v == "literal") {
+                o.contact = ContactMode::Literal;
+            } else {
+                why = "--contact takes fast or literal";
+                return false;
+            }
+        } else if (a == "--out") {
+            if (!value(o.out)) return false;
+        } else if (a == "--png") {
+            if (!value(o.pngDir)) return false;
+        } else if (a == "--every") {
+            if (!value(v)) return false;
+            if (!ParseFrame(v, o.every) || o.every < 1) {
+                why = "--every takes a whole number of at least 1";
+                return false;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            why = "unknown option " + a;
+            return false;
+        } else if (o.script.empty()) {
+            o.script = a;
+        } else {
+            why = "more than one script given";
+            return false;
+        }
+    }
+    if (!o.help && o.script.empty()) {
+        why = "no script given";
+        return false;
+    }
+    return true;
+}

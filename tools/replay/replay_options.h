@@ -1,0 +1,33 @@
+#pragma once
+// The replay's command line.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "physics/contact.h"
+
+struct ReplayOptions {
+    std::string script;  // a path, or "-" for standard input
+    std::set<int32_t> dumpFrames;
+    bool dumpAll = false;
+    int32_t traceFrom = -1;
+    int32_t traceTo = -2;
+    std::string out;
+    std::string pngDir;
+    int32_t every = 1;
+    bool stats = false;
+    ContactMode contact = ContactMode::Fast;
+    bool help = false;
+
+    bool Traced(int32_t frame) const { return traceFrom <= frame && frame <= traceTo; }
+    bool Dumped(int32_t frame) const { return dumpAll || dumpFrames.count(frame) != 0; }
+    bool Saved(int32_t frame) const { return !pngDir.empty() && frame % every == 0; }
+};
+
+// Returns false with a reason for a bad command line.
+bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& options, std::string& why);
+
+// The text --help shows.
+const char* ReplayUsage();
