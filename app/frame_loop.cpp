@@ -30,6 +30,10 @@ constexpr SceneSegment kScene[] = {
     {100.0f, 500.0f, 700.0f, 500.0f, 0.0f},
 };
 
+// 480 tall, the band reaches y = 980, well past the window's bottom edge at
+// 600: it covers every row from the surface down to that edge, whatever lies
+// beyond is clipped. No blend mode is set; the first frame draws it in the
+// platform's initial one, every later frame in the mode the passes leave.
 void DrawWaterBand() {
     SetAlpha(0.5f);
     SetColor(0, 0, 255);
@@ -61,7 +65,7 @@ bool StartUp(std::string& why) {
     platform.AutoCentreHandles(1);
     ResetWorld();
     for (const SceneSegment& s : kScene) Polyseg::Create(s.x1, s.y1, s.x2, s.y2, s.friction);
-    BoxImage = platform.LoadImage("physimg.png", -1, why);
+    BoxImage = platform.LoadImage("physimg.png", ImageDefaultFlags, why);
     // Every box's sprite needs the picture, so the sandbox does not run without it.
     if (BoxImage == nullptr) return Fail(why, "cannot load \"physimg.png\"");
     BoxCounter = 2;
@@ -105,7 +109,7 @@ bool RunFrame() {
     FrameTimer->Wait();
     DrawFrameRateLines();
     DrawBoxCounterLine();
-    Flip(0);
+    Flip(FlipNoWait);
     return true;
 }
 

@@ -11,6 +11,11 @@ struct Image;
 
 extern Image* BoxImage;
 extern Timer* FrameTimer;
+// Raised before each spawn and given to the new box's particles as their ID.
+// From 2 the ids run 3, 4, 5, ...: never 0, the ID of the segments' end
+// particles, so every box collides with those; and as particles of one ID
+// never collide, each box has an ID of its own. The overlay shows
+// BoxCounter - 2, the number of boxes dropped.
 extern int32_t BoxCounter;
 
 // Told where a frame's physics begins and ends, for timing tools; the

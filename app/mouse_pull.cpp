@@ -18,5 +18,5 @@ void DrawPickLine() {
     const float mx = static_cast<float>(MouseX());
     const float my = static_cast<float>(MouseY());
     if (NearestVerlet == nullptr) return;
-    DrawLine(mx, my, NearestVerlet->X, NearestVerlet->Y, 1);
+    DrawLine(mx, my, NearestVerlet->X, NearestVerlet->Y, LineWithEndPixel);
 }

@@ -48,6 +48,7 @@ void DrawFrameRateLines() {
     LastFrameTime = Millis();
 }
 
+// The counter starts at 2 (see BoxCounter), so less 2 it counts the boxes.
 void DrawBoxCounterLine() {
     DrawText("Box Counter! " + std::to_string(BoxCounter - 2), 300.0f, 1.0f);
 }

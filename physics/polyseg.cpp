@@ -51,7 +51,7 @@ void DrawPolysegs() {
     const double oy = OffsetY;
     for (const Polyseg& s : PolysegList) {
         DrawLine(static_cast<float>(double(s.X1) + ox), static_cast<float>(double(s.Y1) + oy),
-                 static_cast<float>(double(s.X2) + ox), static_cast<float>(double(s.Y2) + oy), 1);
+                 static_cast<float>(double(s.X2) + ox), static_cast<float>(double(s.Y2) + oy), LineWithEndPixel);
     }
 }
 

@@ -34,6 +34,16 @@ inline constexpr int32_t MouseLeft = 1;
 inline constexpr int32_t BlendSolid = 1;
 inline constexpr int32_t BlendAlpha = 3;
 
+// LoadImage's default flags: bilinear filtering, and pure black turns
+// transparent in a picture without an alpha channel.
+inline constexpr int32_t ImageDefaultFlags = -1;
+// DrawImage's frame of a picture that has one frame only.
+inline constexpr int32_t ImageOnlyFrame = 0;
+// DrawLine draws the line's end pixel too.
+inline constexpr int32_t LineWithEndPixel = 1;
+// Flip presents the frame without waiting for the display's vertical blank.
+inline constexpr int32_t FlipNoWait = 0;
+
 class Platform {
 public:
     virtual ~Platform() = default;

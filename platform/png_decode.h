@@ -5,16 +5,18 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/rgba_image.h"
 
 // Images larger than this on either side are refused before any pixel is decoded.
 inline constexpr uint32_t MaxPngSide = 16384;
 
-// The default flags value: pixels of pure black (0, 0, 0) get alpha 0 in an
-// image without alpha channel and without tRNS. Black is judged on the 8-bit
-// result, after 16-bit samples lose their low byte. Any other flags value
-// keys nothing, and an image with alpha or tRNS always keeps its own alpha.
-inline constexpr int32_t PngKeyBlack = -1;
+// The platform's default image flags: pixels of pure black (0, 0, 0) get
+// alpha 0 in an image without alpha channel and without tRNS. Black is judged
+// on the 8-bit result, after 16-bit samples lose their low byte. Any other
+// flags value keys nothing, and an image with alpha or tRNS always keeps its
+// own alpha.
+inline constexpr int32_t PngKeyBlack = ImageDefaultFlags;
 
 // Decodes every colour type and bit depth (palette, grey, grey + alpha, RGB,
 // RGBA, 16-bit, interlaced, tRNS). With the default flags (-1), pure black

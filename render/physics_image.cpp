@@ -59,7 +59,7 @@ void DrawPhysicsImages() {
         SetScale(s.sclx, s.scly);
         SetRotation(static_cast<float>(double(s.rotationoffset) - DirectionAngle(*s.c)));
         DrawImage(s.image, static_cast<float>((double(v1.X) + double(v2.X)) / 2.0 + ox),
-                  static_cast<float>((double(v1.Y) + double(v2.Y)) / 2.0 + oy), 0);
+                  static_cast<float>((double(v1.Y) + double(v2.Y)) / 2.0 + oy), ImageOnlyFrame);
     }
     SetPassState<StateCall::Rotation, StateCall::Scale, StateCall::Color, StateCall::Alpha, StateCall::Blend>();
 }
