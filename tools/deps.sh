@@ -5,6 +5,9 @@
 set -euo pipefail
 
 run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev)
+# libclang-rt-14-dev holds clang's libFuzzer and sanitizer runtimes, which the
+# fuzz stage links; Debian 12's clang is clang 14, and its package does not
+# pull them in.
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
            clang libclang-rt-14-dev)
 
@@ -27,4 +30,5 @@ else
 fi
 echo "installing: ${missing[*]}"
 $sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+# Through env: sudo does not pass the caller's environment on.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"

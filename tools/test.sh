@@ -2,7 +2,9 @@
 # Installs what is missing, then builds and runs every test twice: in a normal
 # build and in an address + undefined sanitizer build, and runs each fuzz
 # target for about a minute in a clang build. The window tests start their
-# own Xvfb servers.
+# own Xvfb servers. Each build folder is configured with a new cache
+# (cmake --fresh, CMake 3.24 or later), so no option cached by an earlier run
+# carries over, and the configure output shows, warnings included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
@@ -11,7 +13,7 @@ jobs=$(nproc)
 run_suite() {
   local dir=$1; shift
   echo "=== $dir ==="
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --fresh -S . -B "$dir" "$@"
   cmake --build "$dir" -j"$jobs"
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
@@ -28,8 +30,8 @@ run_suite build-test-asan -DCMAKE_BUILD_TYPE=Debug -DTUMBLE_SANITIZE=ON
 run_fuzz() {
   local dir=build-test-fuzz corpus fuzzer name pids=() names=() failed=0 passed=0 i
   echo "=== $dir ==="
-  CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLE_FUZZ=ON \
-    -DTUMBLE_TESTS=OFF -DTUMBLE_BENCH=OFF >/dev/null
+  CC=clang CXX=clang++ cmake --fresh -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLE_FUZZ=ON \
+    -DTUMBLE_TESTS=OFF -DTUMBLE_BENCH=OFF
   cmake --build "$dir" -j"$jobs" --target tumble_fuzzers
   corpus=$(mktemp -d)
   rm -rf "$dir/failures"
