@@ -1,7 +1,5 @@
 #include "tools/replay/replay.h"
 
-#include "platform/png_decode.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/png_decode.h"
+#include "tests/frame_digests.h"
 
 namespace {
 
@@ -53,15 +54,6 @@ std::vector<std::string> Lines(const std::string& text, const std::string& prefi
     return lines;
 }
 
-uint64_t Fnv1a(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 // A few hundred frames with boxes in a heap on the slopes and in the water,
 // drags that start, move and stop, and resets of the rate lines.
 std::string SessionScript() {
@@ -73,6 +65,27 @@ std::string SessionScript() {
     s << "at 100 key 65\nat 300 key 65\nat 301 key 65\n";
     s << "random 4.25\nrandom 290\n";
     return s.str();
+}
+
+constexpr const char* kGoldenHeader =
+    "# The golden session of tests/replay_test.cpp, frame by frame: the frame, the\n"
+    "# digest of its dump, and a character per line of the dump (\".N.\": the next N\n"
+    "# are the frame before's). When the golden digest changes, they show the first\n"
+    "# frame and line that differ. The test writes them afresh for every run,\n"
+    "# beside its other files.\n";
+
+// Where the session's dump first differs from the golden one, by the frame
+// digests in tests/replay_golden.txt, or "" where it agrees.
+std::string WhereTheGoldenDumpDiffers(const std::string& dump) {
+    const std::string fresh = ::testing::TempDir() + "replay_golden.txt";
+    std::ofstream(fresh) << kGoldenHeader << FormatFrameDigests(DigestFrames(dump));
+    std::ifstream in(std::string(TUMBLE_TESTS_DIR) + "/replay_golden.txt");
+    std::ostringstream golden;
+    golden << in.rdbuf();
+    const std::string where = FirstDifference(ParseFrameDigests(golden.str()), dump);
+    if (where.empty()) return "";
+    return "first difference from the golden session: " + where + "\n(a deliberate change: " + fresh +
+           " holds this session's frame digests for tests/replay_golden.txt)";
 }
 
 }  // namespace
@@ -147,11 +160,15 @@ TEST(Replay, SessionReplaysBitIdenticallyToItsGoldenDigest) {
     const ReplayRun first = Replay({"--dump", "all", script});
     const ReplayRun second = Replay({"--dump", "all", script});
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(first.out, second.out);
+    EXPECT_TRUE(first.out == second.out) << "the second run differs at " << FirstDifferentLine(first.out, second.out);
     EXPECT_EQ(Lines(first.out, "frame ").size(), 400u);
     char digest[17];
     std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(Fnv1a(first.out)));
-    EXPECT_STREQ(digest, "cd822abd158937db");
+    const std::string where = WhereTheGoldenDumpDiffers(first.out);
+    const char* const golden = "cd822abd158937db";
+    EXPECT_STREQ(digest, golden) << where;
+    // Frame digests that no longer describe the golden session would point nowhere.
+    EXPECT_TRUE(std::string(digest) != golden || where.empty()) << "tests/replay_golden.txt is stale: " << where;
 }
 
 TEST(Replay, PngFramesShowTheWaterBandAndTheTriangle) {
