@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -37,56 +38,73 @@ uint32_t Bits(int32_t i) { return static_cast<uint32_t>(i); }
 uint32_t Step(uint32_t h, uint32_t input) { return std::rotl((h ^ input) * 0x9E3779B1u, 15); }
 
 // Where the records of a registry lie: runs of consecutive addresses, sorted
-// by address, each with the registry index of its first record.
+// by address, each with the registry index of its first record, between two
+// empty runs that nothing lies in.
 template <typename T>
 class RegistryIndex {
 public:
     explicit RegistryIndex(const std::deque<T>& list) {
+        runs_.push_back({0, 0, 0});
         uintptr_t end = 0;
         int32_t i = 0;
         for (const T& item : list) {
             const uintptr_t at = reinterpret_cast<uintptr_t>(&item);
-            if (runs_.empty() || at != end) runs_.push_back({at, 0, i});
-            ++runs_.back().count;
+            if (runs_.size() == 1 || at != end) runs_.push_back({at, 0, i});
+            runs_.back().bytes += sizeof(T);
             end = at + sizeof(T);
             ++i;
         }
-        std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.begin < b.begin; });
+        std::sort(runs_.begin() + 1, runs_.end(), [](const Run& a, const Run& b) { return a.begin < b.begin; });
+        runs_.push_back({0, 0, 0});
     }
 
     // The index of `item`, or -1 when it is not one of the registry's records.
     int32_t Of(const T* item) {
-        if (item == nullptr || runs_.empty()) return -1;
+        if (item == nullptr) return -1;
         const uintptr_t at = reinterpret_cast<uintptr_t>(item);
-        // Records that refer to each other were mostly made together.
-        if (!Within(hint_, at)) {
-            const auto after = std::upper_bound(runs_.begin(), runs_.end(), at,
-                                                [](uintptr_t a, const Run& r) { return a < r.begin; });
-            if (after == runs_.begin()) return -1;
-            hint_ = static_cast<size_t>(after - runs_.begin()) - 1;
-            if (!Within(hint_, at)) return -1;
+        // Records that refer to each other were mostly made together: in the
+        // run of the previous look-up or next to it.
+        size_t run = hint_;
+        if (!Within(run, at)) {
+            if (Within(run + 1, at)) {
+                ++run;
+            } else if (Within(run - 1, at)) {
+                --run;
+            } else {
+                const auto after = std::upper_bound(runs_.begin() + 1, runs_.end() - 1, at,
+                                                    [](uintptr_t a, const Run& r) { return a < r.begin; });
+                run = static_cast<size_t>(after - runs_.begin()) - 1;
+                if (!Within(run, at)) return -1;
+            }
+            hint_ = run;
         }
-        const Run& r = runs_[hint_];
-        const uintptr_t offset = at - r.begin;
-        if (offset % sizeof(T) != 0) return -1;
-        return r.first + static_cast<int32_t>(offset / sizeof(T));
+        const uintptr_t offset = at - runs_[run].begin;
+        const uintptr_t record = offset / sizeof(T);
+        if (record * sizeof(T) != offset) return -1;
+        return runs_[run].first + static_cast<int32_t>(record);
     }
 
 private:
     struct Run {
         uintptr_t begin;
-        int32_t count;
+        uintptr_t bytes;
         int32_t first;
     };
 
-    bool Within(size_t run, uintptr_t at) const {
-        return run < runs_.size() && at >= runs_[run].begin &&
-               at - runs_[run].begin < static_cast<uintptr_t>(runs_[run].count) * sizeof(T);
-    }
+    // Below the run's start the difference wraps to beyond any run's size.
+    bool Within(size_t run, uintptr_t at) const { return at - runs_[run].begin < runs_[run].bytes; }
 
     std::vector<Run> runs_;
-    size_t hint_ = 0;
+    size_t hint_ = 1;
 };
+
+// One step of every lane, written out so that the lanes stay in registers.
+template <size_t N>
+void StepAll(std::array<uint32_t, N>& lanes, const std::array<uint32_t, N>& inputs) {
+    [&]<size_t... F>(std::index_sequence<F...>) {
+        ((lanes[F] = Step(lanes[F], inputs[F])), ...);
+    }(std::make_index_sequence<N>{});
+}
 
 // A registry's length ends each of its hashes.
 uint32_t Seal(uint32_t h, size_t length) {
@@ -107,7 +125,7 @@ void HashVerlets(WorldDigest& d) {
         const std::array<uint32_t, VerletFieldCount> fields = {
             Bits(v.X),   Bits(v.Y),  Bits(v.OX),     Bits(v.OY),     Bits(v.VX),     Bits(v.VY),     Bits(v.Siz),
             Bits(v.Collided), Bits(v.ID), Bits(v.mass), Bits(v.active), Bits(v.fricap), Bits(v.friccr), Bits(v.done)};
-        for (size_t f = 0; f < VerletFieldCount; ++f) h[f] = Step(h[f], fields[f]);
+        StepAll(h, fields);
     }
     for (size_t f = 0; f < VerletFieldCount; ++f) d.verlets[f] = Seal(h[f], VerletList.size());
 }
@@ -134,7 +152,7 @@ void HashSprites(WorldDigest& d) {
             Bits(constraints.Of(s.c)), Bits(s.rotationoffset), s.image != nullptr ? 1u : 0u, Bits(s.alph),
             Bits(s.r),                 Bits(s.g),              Bits(s.b),                   Bits(s.sclx),
             Bits(s.scly),              Bits(s.blend)};
-        for (size_t f = 0; f < fields.size(); ++f) h[f] = Step(h[f], fields[f]);
+        StepAll(h, fields);
     }
     d.sprites = Combine(h, PhysicsImageList.size());
 }

@@ -198,6 +198,35 @@ TEST_F(WorldDigestTest, OrderAndLengthOfARegistryCount) {
     }
 }
 
+// Hundreds of records lie in many separate blocks; a reference far from the
+// previous one is looked up in all of them.
+TEST_F(WorldDigestTest, FarReferencesInALargeWorldAreIndexedToo) {
+    for (int i = 0; i < 200; ++i) SpawnBody(20.0f + 3.0f * float(i), 100.0f, 2.0f, 10 + i);
+    Constraint* far = Constraint::Create(&VerletList[3], &VerletList[700], 50.0f);
+    Constraint::Create(&VerletList[790], &VerletList[1], 50.0f);
+    PhysicsImage::Create(&ConstraintList[5], &picture, 1, 2, 3, 1.0f, 1.0f, 1.0f, BlendAlpha, 0);
+    PhysicsImage::Create(far, &picture, 1, 2, 3, 1.0f, 1.0f, 1.0f, BlendAlpha, 0);
+    NearestVerlet = &VerletList[777];
+    const WorldDigest before = DigestWorld();
+    EXPECT_EQ(before.NearestVerlet, 777);
+    MoveElsewhere();
+    EXPECT_EQ(FirstDifference(before, DigestWorld()), "");
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"ConstraintList", [] { ConstraintList[ConstraintList.size() - 2].v2 = &VerletList[701]; }},
+        {"ConstraintList", [] { ConstraintList.back().v1 = &VerletList[789]; }},
+        {"PhysicsImageList", [] { PhysicsImageList.back().c = &ConstraintList[ConstraintList.size() - 1]; }},
+    };
+    for (const auto& [name, edit] : edits) {
+        const std::deque<Constraint> constraints = ConstraintList;
+        const std::deque<PhysicsImage> sprites = PhysicsImageList;
+        edit();
+        EXPECT_EQ(FirstDifference(before, DigestWorld()), name);
+        for (size_t i = 0; i < constraints.size(); ++i) ConstraintList[i] = constraints[i];
+        for (size_t i = 0; i < sprites.size(); ++i) PhysicsImageList[i] = sprites[i];
+        EXPECT_EQ(FirstDifference(before, DigestWorld()), "") << "put back";
+    }
+}
+
 TEST_F(WorldDigestTest, AReferenceOutsideTheRegistryCountsAsNone) {
     Verlet stranger;
     ConstraintList[2].v1 = &stranger;
