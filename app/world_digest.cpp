@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <utility>
 #include <vector>
 
 #include "app/frame_loop.h"
 #include "app/overlay.h"
+#include "app/registry_index.h"
 #include "physics/constraint.h"
 #include "physics/verlet.h"
 #include "render/physics_image.h"
@@ -36,67 +35,6 @@ uint32_t Bits(int32_t i) { return static_cast<uint32_t>(i); }
 // Xor, multiply by an odd number, rotate: each one-to-one in the running
 // value, and the xor one-to-one in the input.
 uint32_t Step(uint32_t h, uint32_t input) { return std::rotl((h ^ input) * 0x9E3779B1u, 15); }
-
-// Where the records of a registry lie: runs of consecutive addresses, sorted
-// by address, each with the registry index of its first record, between two
-// empty runs that nothing lies in.
-template <typename T>
-class RegistryIndex {
-public:
-    explicit RegistryIndex(const std::deque<T>& list) {
-        runs_.push_back({0, 0, 0});
-        uintptr_t end = 0;
-        int32_t i = 0;
-        for (const T& item : list) {
-            const uintptr_t at = reinterpret_cast<uintptr_t>(&item);
-            if (runs_.size() == 1 || at != end) runs_.push_back({at, 0, i});
-            runs_.back().bytes += sizeof(T);
-            end = at + sizeof(T);
-            ++i;
-        }
-        std::sort(runs_.begin() + 1, runs_.end(), [](const Run& a, const Run& b) { return a.begin < b.begin; });
-        runs_.push_back({0, 0, 0});
-    }
-
-    // The index of `item`, or -1 when it is not one of the registry's records.
-    int32_t Of(const T* item) {
-        if (item == nullptr) return -1;
-        const uintptr_t at = reinterpret_cast<uintptr_t>(item);
-        // Records that refer to each other were mostly made together: in the
-        // run of the previous look-up or next to it.
-        size_t run = hint_;
-        if (!Within(run, at)) {
-            if (Within(run + 1, at)) {
-                ++run;
-            } else if (Within(run - 1, at)) {
-                --run;
-            } else {
-                const auto after = std::upper_bound(runs_.begin() + 1, runs_.end() - 1, at,
-                                                    [](uintptr_t a, const Run& r) { return a < r.begin; });
-                run = static_cast<size_t>(after - runs_.begin()) - 1;
-                if (!Within(run, at)) return -1;
-            }
-            hint_ = run;
-        }
-        const uintptr_t offset = at - runs_[run].begin;
-        const uintptr_t record = offset / sizeof(T);
-        if (record * sizeof(T) != offset) return -1;
-        return runs_[run].first + static_cast<int32_t>(record);
-    }
-
-private:
-    struct Run {
-        uintptr_t begin;
-        uintptr_t bytes;
-        int32_t first;
-    };
-
-    // Below the run's start the difference wraps to beyond any run's size.
-    bool Within(size_t run, uintptr_t at) const { return at - runs_[run].begin < runs_[run].bytes; }
-
-    std::vector<Run> runs_;
-    size_t hint_ = 1;
-};
 
 // One step of every lane, written out so that the lanes stay in registers.
 template <size_t N>
@@ -225,7 +163,6 @@ bool ParseFloat(std::string_view t, uint32_t& out) {
     if (!plain) return false;
     const std::string s(t);
     char* end = nullptr;
-    errno = 0;
     const float f = std::strtof(s.c_str(), &end);
     // Too small to be normal reads as the nearest float; too large is refused.
     if (end != s.c_str() + s.size() || !std::isfinite(f)) return false;
