@@ -5,7 +5,7 @@
 #     platform/ < physics/ < render/ < app/, with bench/ and tools/ above app/
 #     and tests/ on top; nothing outside tests/ includes from tests/;
 #   - SDL and libpng headers are included only in platform/, behind the
-#     platform interface.
+#     platform interface; giflib's only in platform/ and tests/.
 # Exits 1 when anything is found. The build runs it before it compiles the
 # program, so a file that breaks a layer fails the build.
 set -euo pipefail
@@ -23,6 +23,9 @@ declare -A allowed=(
 )
 # System headers that only platform/ includes.
 platform_only='^(SDL[^/]*\.h|SDL2/.*|png\.h|pngconf\.h|pnglibconf\.h)$'
+# giflib's header: the platform writes GIFs, and the tests read what it wrote
+# with the library itself rather than with the writer's own code.
+gif_header='^gif_lib\.h$'
 include_line='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
 
 faults=0
@@ -40,6 +43,9 @@ while IFS= read -r -d '' file; do
     if [ "$kind" = "<" ]; then
       if [[ $header =~ $platform_only ]] && [ "$folder" != platform ]; then
         report "$file:$line: includes <$header>; only platform/ may include SDL or libpng headers"
+      fi
+      if [[ $header =~ $gif_header ]] && [ "$folder" != platform ] && [ "$folder" != tests ]; then
+        report "$file:$line: includes <$header>; only platform/ and tests/ may include giflib's header"
       fi
       continue
     fi

@@ -1,0 +1,170 @@
+#include "platform/pending_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr size_t FlushBytes = size_t{1} << 16;
+
+std::string SystemError(int err) { return std::generic_category().message(err); }
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that will be replaced: the path itself, or where its link leads.
+bool ResolveTarget(const std::string& path, std::string& target, std::string& why) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        if (errno != ENOENT) {
+            why = "cannot write file: " + SystemError(errno);
+            return false;
+        }
+        target = path;  // a new file; its folder is checked when the temporary one is made
+        return true;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        why = errno == ENOENT ? "broken symbolic link" : "cannot write file: " + SystemError(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        why = "is a directory";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+        why = "cannot write file: " + SystemError(errno);
+        return false;
+    }
+    if (S_ISLNK(link.st_mode)) {
+        std::error_code ec;
+        const std::filesystem::path real = std::filesystem::canonical(path, ec);
+        if (ec) {
+            why = "cannot write file: " + ec.message();
+            return false;
+        }
+        target = real.string();
+    } else {
+        target = path;
+    }
+    return true;
+}
+
+}  // namespace
+
+PendingFile::~PendingFile() { Discard(); }
+
+bool PendingFile::Open(const std::string& path, std::string& why) {
+    Discard();
+    if (path.empty()) {
+        why = "cannot write file: empty path";
+        return false;
+    }
+    std::string target;
+    if (!ResolveTarget(path, target, why)) return false;
+    const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".tmp-" + std::to_string(::getpid());
+    // Another writer may have left a name of this pattern; pick the next one.
+    for (int n = 0; n < 1000; ++n) {
+        const std::string temp = stem + "-" + std::to_string(n);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fd_ = fd;
+            temp_ = temp;
+            target_ = target;
+            error_.clear();
+            buffer_.clear();
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        const int err = errno;
+        struct stat folder {};
+        why = err == ENOENT && ::stat(FolderOf(target).c_str(), &folder) != 0 ? "folder does not exist"
+                                                                                : "cannot write file: " + SystemError(err);
+        return false;
+    }
+    why = "cannot write file: no free temporary name";
+    return false;
+}
+
+bool PendingFile::Flush() {
+    size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error_ = "cannot write file: " + SystemError(errno);
+            buffer_.clear();
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    buffer_.clear();
+    return true;
+}
+
+bool PendingFile::Write(const void* data, size_t size, std::string& why) {
+    if (fd_ < 0 && error_.empty()) error_ = "file is not open";
+    if (!error_.empty()) {
+        why = error_;
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    buffer_.insert(buffer_.end(), bytes, bytes + size);
+    if (buffer_.size() >= FlushBytes && !Flush()) {
+        why = error_;
+        return false;
+    }
+    return true;
+}
+
+bool PendingFile::Commit(std::string& why) {
+    if (fd_ < 0 && error_.empty()) error_ = "file is not open";
+    if (error_.empty() && Flush() && ::fsync(fd_) != 0) error_ = "cannot write file: " + SystemError(errno);
+    if (!error_.empty()) {
+        why = error_;
+        Discard();
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        why = "cannot write file: " + SystemError(errno);
+        Discard();
+        return false;
+    }
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        why = "cannot write file: " + SystemError(errno);
+        Discard();
+        return false;
+    }
+    temp_.clear();
+    return true;
+}
+
+void PendingFile::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    buffer_.clear();
+}
