@@ -118,3 +118,5 @@ void ResolveContactsFast(Verlet& p, int32_t index) {
 }
 
 void RefileAfterStep(int32_t index) { grid.Refile(index); }
+
+size_t FastContactBytes() { return grid.Bytes() + candidates.Bytes() + kept.capacity() * sizeof(int32_t); }

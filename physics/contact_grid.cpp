@@ -166,3 +166,12 @@ int32_t* ContactGrid::Collect(const FloatBox& area, const FloatBox& in, const Fl
     }
     return out;
 }
+
+size_t ContactGrid::Bytes() const {
+    size_t bytes = cells_.capacity() * sizeof(Cell) + slots_.capacity() * sizeof(Verlet*) +
+                   at_.capacity() * sizeof(Place);
+    for (const Cell& c : cells_) {
+        bytes += c.x.capacity() * sizeof(float) + c.y.capacity() * sizeof(float) + c.index.capacity() * sizeof(int32_t);
+    }
+    return bytes;
+}

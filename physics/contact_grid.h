@@ -49,6 +49,8 @@ public:
     float Y(int32_t i) const { return at_[static_cast<size_t>(i)].y; }
     Verlet& At(int32_t i) const { return *slots_[static_cast<size_t>(i)]; }
     int32_t Count() const { return static_cast<int32_t>(slots_.size()); }
+    // What the grid holds on to, in bytes.
+    size_t Bytes() const;
 
 private:
     // A cell's particles as parallel arrays, padded past the end with

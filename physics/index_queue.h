@@ -36,6 +36,8 @@ public:
         return static_cast<int32_t>((low_ << 6) + static_cast<size_t>(std::countr_zero(bits)));
     }
 
+    size_t Bytes() const { return words_.capacity() * sizeof(uint64_t); }
+
 private:
     std::vector<uint64_t> words_;
     size_t low_ = 0;  // no word below this one holds an index

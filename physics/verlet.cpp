@@ -4,6 +4,7 @@
 
 #include "physics/contact.h"
 #include "physics/contact_fast.h"
+#include "physics/contact_floor.h"
 #include "physics/narrow.h"
 #include "physics/segment_collision.h"
 #include "platform/platform.h"
@@ -111,6 +112,10 @@ void StepParticles() {
         Integrate(p);
         if constexpr (Mode == ContactMode::Fast) {
             ResolveContactsFast(p, i);
+        } else if constexpr (Mode == ContactMode::Logging) {
+            ResolveContactsLogged(p);
+        } else if constexpr (Mode == ContactMode::Floor) {
+            ResolveContactsFromLog(p);
         } else {
             ResolveContactsLiteral(p);
         }
@@ -152,10 +157,11 @@ void UpdateVerlets() {
     SetAlpha(1.0f);
     SetBlend(BlendAlpha);
     SetColor(255, 255, 255);
-    if (ContactStep == ContactMode::Fast) {
-        StepParticles<ContactMode::Fast>();
-    } else {
-        StepParticles<ContactMode::Literal>();
+    switch (ContactStep) {
+        case ContactMode::Fast: StepParticles<ContactMode::Fast>(); break;
+        case ContactMode::Logging: StepParticles<ContactMode::Logging>(); break;
+        case ContactMode::Floor: StepParticles<ContactMode::Floor>(); break;
+        default: StepParticles<ContactMode::Literal>(); break;
     }
 }
 
