@@ -1,6 +1,5 @@
 #include "physics/contact_floor.h"
 
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -34,13 +33,10 @@ void RewindPartnerLog() {
 }
 
 void ResolveContactsLogged(Verlet& p) {
-    const double reach = CollisionReach;
+    const float bound = BoxBound(CollisionReach);
     for (Verlet& q : VerletList) {
-        // The box test as ContactPair makes it, with the positions of now.
-        const float dx = Narrow(double(p.X) - double(q.X));
-        const float dy = Narrow(double(p.Y) - double(q.Y));
-        if (std::fabs(double(dx)) < reach && std::fabs(double(dy)) < reach) partners.push_back(&q);
-        pushes += ContactPair(p, q, reach);
+        if (InBox(p.X - q.X, p.Y - q.Y, bound)) partners.push_back(&q);
+        pushes += ContactPair(p, q, bound);
     }
     stepEnds.push_back(partners.size());
 }
@@ -50,10 +46,12 @@ void ResolveContactsFromLog(Verlet& p) {
         overrun = true;
         return;
     }
-    const double reach = CollisionReach;
+    const float bound = BoxBound(CollisionReach);
     const size_t end = stepEnds[nextStep++];
     Verlet* const* q = partners.data();
-    for (size_t k = nextPartner; k != end; ++k) ContactPair(p, *q[k], reach);
+    Mover m(p);
+    for (size_t k = nextPartner; k != end; ++k) ContactPair(m, *q[k], bound);
+    m.Store(p);
     nextPartner = end;
 }
 
