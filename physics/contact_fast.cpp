@@ -90,9 +90,9 @@ void BeginFastContactPass() {
 // own turn and never visited again, so every partner still to come is where
 // the grid has it. The queue holds every particle after the current one in
 // a box that covers all P's box test can reach from where P is now; when a
-// push carries P too far, the box moves with it and the particles it takes
-// in join. The box test runs on the grid's copy of the positions, and the
-// rest of the literal pair test decides.
+// push carries P too far, the box grows on that side and the particles it
+// takes in join. The box test runs on the grid's copy of the positions, and
+// the rest of the literal pair test decides.
 void ResolveContactsFast(Verlet& p, int32_t index) {
     // A box test against a reach of 0 never passes.
     if (!(CollisionReach > 0)) return;
