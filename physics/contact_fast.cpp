@@ -50,9 +50,9 @@ FloatBox Widened(const WorldBox& b, double by) {
     return {Bound(b.x0 - by), Bound(b.y0 - by), Bound(b.x1 + by), Bound(b.y1 + by)};
 }
 
-// Queues the finds from `kept` to `end` that lie above `after` and are not `self`.
-void QueueFinds(const int32_t* end, int32_t self, int32_t after) {
-    for (const int32_t* i = kept.data(); i != end; ++i) candidates.InsertIf((*i > after) & (*i != self), *i);
+// Queues the finds from `kept` to `end`.
+void QueueFinds(const int32_t* end) {
+    for (const int32_t* i = kept.data(); i != end; ++i) candidates.InsertIf(true, *i);
 }
 
 // Grows `box` to cover `need`, queueing the particles above `after` that the
@@ -66,11 +66,11 @@ void Regather(FloatBox& box, const WorldBox& need, int32_t self, int32_t after) 
     if (need.y0 < double(old.y0)) g.y0 = wide.y0;
     if (need.y1 > double(old.y1)) g.y1 = wide.y1;
     int32_t* out = kept.data();
-    if (g.x0 < old.x0) out = grid.Collect({g.x0, g.y0, old.x0, g.y1}, g, old, out);
-    if (g.x1 > old.x1) out = grid.Collect({old.x1, g.y0, g.x1, g.y1}, g, old, out);
-    if (g.y0 < old.y0) out = grid.Collect({g.x0, g.y0, g.x1, old.y0}, g, old, out);
-    if (g.y1 > old.y1) out = grid.Collect({g.x0, old.y1, g.x1, g.y1}, g, old, out);
-    QueueFinds(out, self, after);
+    if (g.x0 < old.x0) out = grid.CollectNew({g.x0, g.y0, old.x0, g.y1}, g, old, after, self, out);
+    if (g.x1 > old.x1) out = grid.CollectNew({old.x1, g.y0, g.x1, g.y1}, g, old, after, self, out);
+    if (g.y0 < old.y0) out = grid.CollectNew({g.x0, g.y0, g.x1, old.y0}, g, old, after, self, out);
+    if (g.y1 > old.y1) out = grid.CollectNew({g.x0, old.y1, g.x1, g.y1}, g, old, after, self, out);
+    QueueFinds(out);
     box = g;
 }
 
@@ -80,7 +80,8 @@ void BeginFastContactPass() {
     grid.Rebuild(CollisionReach);
     const size_t n = VerletList.size();
     candidates.Reserve(static_cast<int32_t>(n));
-    // A regathering scans up to four strips, each of which can find a particle.
+    // A regathering scans up to four strips, each of which can find a
+    // particle, and writes up to three entries past what it keeps.
     if (kept.size() < 4 * n + 8) kept.resize(4 * n + 8);
     halfWidth = CollisionReach <= kFloatExact ? double(CollisionReach) : 2.0 * double(CollisionReach);
     bound = BoxBound(CollisionReach);
@@ -99,7 +100,7 @@ void ResolveContactsFast(Verlet& p, int32_t index) {
     candidates.Start();
     Mover m(p);
     FloatBox box = Widened(NeedOf(m.X, m.Y), kSlack);
-    QueueFinds(grid.Collect(box, box, FloatBox{}, kept.data()), index, -1);
+    QueueFinds(grid.Collect(box, index, kept.data()));
     const int32_t end = candidates.End();
     for (int32_t j = candidates.PopMin(); j != end; j = candidates.PopMin()) {
         const float dx = m.X - grid.X(j);
