@@ -16,7 +16,6 @@
 
 #include "app/frame_loop.h"
 #include "bench/bench_heap.h"
-#include "bench/bench_platform.h"
 #include "bench/bench_results.h"
 #include "physics/contact.h"
 #include "physics/contact_fast.h"
@@ -25,8 +24,6 @@
 #include "physics/world_snapshot.h"
 
 namespace {
-
-BenchPlatform quiet(false);
 
 struct Row {
     double literal = 0.0;
@@ -100,13 +97,11 @@ double Frame(int boxes, const WorldSnapshot& start, const WorldSnapshot& expecte
 
 void BM_Floor(benchmark::State& state) {
     const int boxes = static_cast<int>(state.range(0));
-    UsePlatform(&quiet);
     std::string why;
-    if (!quiet.Start(why) || !StartUp(why)) {
+    if (!StartHeapWithoutDrawing(boxes, why)) {
         state.SkipWithError(why.c_str());
         return;
     }
-    MakeHeap(boxes);
     const WorldSnapshot start = SaveWorld();
     ContactStep = ContactMode::Logging;
     StartPartnerLog();

@@ -110,6 +110,14 @@ protected:
         ContactStep = ContactMode::Fast;
         PhysicsTest::TearDown();
     }
+    // `passes` particle passes with `mode`; logging ones start a new log,
+    // replaying ones read it from its start.
+    static void Passes(ContactMode mode, int passes) {
+        ContactStep = mode;
+        if (mode == ContactMode::Logging) StartPartnerLog();
+        if (mode == ContactMode::Floor) RewindPartnerLog();
+        for (int i = 0; i < passes; ++i) UpdateVerlets();
+    }
 };
 
 // Three particles in a row, two of one body: the middle one overlaps both
@@ -124,24 +132,16 @@ void Row() {
 TEST_F(PartnerLog, ReplayingTheLogGivesTheLiteralWorld) {
     Row();
     const WorldSnapshot start = SaveWorld();
-    ContactStep = ContactMode::Literal;
-    UpdateVerlets();
-    UpdateVerlets();
+    Passes(ContactMode::Literal, 2);
     const WorldSnapshot literal = SaveWorld();
 
     RestoreWorld(start);
-    ContactStep = ContactMode::Logging;
-    StartPartnerLog();
-    UpdateVerlets();
-    UpdateVerlets();
+    Passes(ContactMode::Logging, 2);
     const WorldSnapshot logged = SaveWorld();
     const int64_t partners = LoggedPartners();
 
     RestoreWorld(start);
-    ContactStep = ContactMode::Floor;
-    RewindPartnerLog();
-    UpdateVerlets();
-    UpdateVerlets();
+    Passes(ContactMode::Floor, 2);
     EXPECT_TRUE(PartnerLogReplayed());
     const WorldSnapshot replayed = SaveWorld();
 
@@ -162,9 +162,7 @@ TEST_F(PartnerLog, ReplayingTheLogGivesTheLiteralWorld) {
 
 TEST_F(PartnerLog, CountsEveryBoxPartnerButOnlyTouchesAsPushes) {
     Row();
-    ContactStep = ContactMode::Logging;
-    StartPartnerLog();
-    UpdateVerlets();
+    Passes(ContactMode::Logging, 1);
     // The reach is 21. Particle 0's step: itself and particle 1, 15 away,
     // which it pushes 5 each way (0 to 95, 1 to 120); particle 2 is 30 away.
     // Particle 1's step: 0 is 25 away now; itself, and 2, 10 away, pushed
@@ -176,14 +174,10 @@ TEST_F(PartnerLog, CountsEveryBoxPartnerButOnlyTouchesAsPushes) {
 
 TEST_F(PartnerLog, AReplayOfAnotherWorldIsReportedNotRunPastTheLog) {
     Row();
-    ContactStep = ContactMode::Logging;
-    StartPartnerLog();
-    UpdateVerlets();
+    Passes(ContactMode::Logging, 1);
     // One more active particle: one more step than the log holds.
     Particle(300.0f, 300.0f);
-    ContactStep = ContactMode::Floor;
-    RewindPartnerLog();
-    UpdateVerlets();
+    Passes(ContactMode::Floor, 1);
     EXPECT_FALSE(PartnerLogReplayed());
     RewindPartnerLog();
     EXPECT_FALSE(PartnerLogReplayed());
