@@ -6,6 +6,7 @@
 
 #include "app/frame_loop.h"
 #include "app/spawner.h"
+#include "bench/bench_platform.h"
 #include "physics/constraint.h"
 #include "physics/contact.h"
 #include "physics/verlet.h"
@@ -14,6 +15,8 @@
 namespace {
 
 std::map<int, WorldSnapshot> settled;
+// The passes only set drawing state and read the mouse: nothing is drawn.
+BenchPlatform quiet(false);
 
 void Stack(int boxes) {
     // Corners keep their discs inside the world: x from 22.4 to 789.9 across a
@@ -49,4 +52,11 @@ void MakeHeap(int boxes) {
         return;
     }
     RestoreWorld(found->second);
+}
+
+bool StartHeapWithoutDrawing(int boxes, std::string& why) {
+    UsePlatform(&quiet);
+    if (!quiet.Start(why) || !StartUp(why)) return false;
+    MakeHeap(boxes);
+    return true;
 }

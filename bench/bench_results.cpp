@@ -7,10 +7,16 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
 std::map<int, std::array<double, static_cast<size_t>(Column::Count)>> table;
+
+std::vector<void (*)()>& MoreTables() {
+    static std::vector<void (*)()> tables;  // filled during static initialisation
+    return tables;
+}
 
 void Cell(double ms) {
     if (std::isnan(ms)) {
@@ -43,7 +49,10 @@ double PeakMemoryMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
 }
 
+void AddSummary(void (*print)()) { MoreTables().push_back(print); }
+
 void PrintSummary() {
+    for (auto print : MoreTables()) print();
     if (table.empty()) return;
     std::printf("\nMedian milliseconds per frame (physics: two particle and two constraint passes;\n"
                 "frame: physics and drawing, software renderer; drawing: the frame less its physics)\n\n");

@@ -9,7 +9,6 @@
 
 #include "app/frame_loop.h"
 #include "bench/bench_heap.h"
-#include "bench/bench_platform.h"
 #include "bench/bench_results.h"
 #include "physics/constraint.h"
 #include "physics/contact.h"
@@ -17,18 +16,13 @@
 
 namespace {
 
-// The passes only set drawing state and read the mouse: nothing is drawn.
-BenchPlatform quiet(false);
-
 void BM_Physics(benchmark::State& state, ContactMode mode) {
     const int boxes = static_cast<int>(state.range(0));
-    UsePlatform(&quiet);
     std::string why;
-    if (!quiet.Start(why) || !StartUp(why)) {
+    if (!StartHeapWithoutDrawing(boxes, why)) {
         state.SkipWithError(why.c_str());
         return;
     }
-    MakeHeap(boxes);
     ContactStep = mode;
     FrameTimes times;
     for (auto _ : state) {

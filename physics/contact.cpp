@@ -6,6 +6,8 @@
 ContactMode ContactStep = ContactMode::Fast;
 
 void ResolveContactsLiteral(Verlet& p) {
-    const double reach = CollisionReach;
-    for (Verlet& q : VerletList) ContactPair(p, q, reach);
+    const float bound = BoxBound(CollisionReach);
+    Mover m(p);
+    for (Verlet& q : VerletList) ContactPair(m, q, bound);
+    m.Store(p);
 }

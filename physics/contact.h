@@ -8,7 +8,10 @@
 
 struct Verlet;
 
-enum class ContactMode { Literal, Fast };
+// Logging is the literal step writing down its box-test partners and Floor
+// the pair test over what was written down (physics/contact_floor.h); only
+// timing tools use them.
+enum class ContactMode { Literal, Fast, Logging, Floor };
 
 // The step the particle pass uses; chosen once per pass, never per pair.
 extern ContactMode ContactStep;

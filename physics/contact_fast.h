@@ -4,6 +4,7 @@
 // gives the same bits as ResolveContactsLiteral. The particle pass keeps the
 // grid current through the three calls below.
 
+#include <cstddef>
 #include <cstdint>
 
 struct Verlet;
@@ -17,3 +18,6 @@ void ResolveContactsFast(Verlet& p, int32_t index);
 
 // After VerletList[index] has finished its step.
 void RefileAfterStep(int32_t index);
+
+// The bytes the fast step keeps between passes: its grid, queue and buffers.
+size_t FastContactBytes();

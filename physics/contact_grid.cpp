@@ -122,7 +122,31 @@ void ContactGrid::Refile(int32_t i) {
     Append(c, i, v.X, v.Y);
 }
 
-int32_t* ContactGrid::Collect(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t* out) const {
+namespace {
+
+// For each mask of four entries, the ones it keeps, first, and how many.
+struct Picks {
+    uint8_t lane[16][4];
+    uint8_t count[16];
+};
+constexpr Picks MakePicks() {
+    Picks p{};
+    for (int m = 0; m < 16; ++m) {
+        uint8_t n = 0;
+        for (uint8_t t = 0; t < 4; ++t) {
+            if ((m >> t) & 1) p.lane[m][n++] = t;
+        }
+        p.count[m] = n;
+    }
+    return p;
+}
+constexpr Picks kPicks = MakePicks();
+
+}  // namespace
+
+template <bool kExcept>
+int32_t* ContactGrid::Scan(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t after,
+                           int32_t self, int32_t* out) const {
     const int32_t cx0 = CellX(area.x0), cx1 = CellX(area.x1);
     const int32_t cy0 = CellY(area.y0), cy1 = CellY(area.y1);
 #if defined(__SSE2__)
@@ -130,6 +154,7 @@ int32_t* ContactGrid::Collect(const FloatBox& area, const FloatBox& in, const Fl
     const __m128 iy0 = _mm_set1_ps(in.y0), iy1 = _mm_set1_ps(in.y1);
     const __m128 ex0 = _mm_set1_ps(except.x0), ex1 = _mm_set1_ps(except.x1);
     const __m128 ey0 = _mm_set1_ps(except.y0), ey1 = _mm_set1_ps(except.y1);
+    const __m128i above = _mm_set1_epi32(after), me = _mm_set1_epi32(self);
 #endif
     for (int32_t cy = cy0; cy <= cy1; ++cy) {
         for (int32_t cx = cx0; cx <= cx1; ++cx) {
@@ -141,28 +166,54 @@ int32_t* ContactGrid::Collect(const FloatBox& area, const FloatBox& in, const Fl
 #if defined(__SSE2__)
                 const __m128 x = _mm_loadu_ps(xs + k);
                 const __m128 y = _mm_loadu_ps(ys + k);
-                const __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, ix0), _mm_cmple_ps(x, ix1)),
-                                                 _mm_and_ps(_mm_cmpge_ps(y, iy0), _mm_cmple_ps(y, iy1)));
-                const __m128 excepted = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, ex0), _mm_cmple_ps(x, ex1)),
-                                                   _mm_and_ps(_mm_cmpge_ps(y, ey0), _mm_cmple_ps(y, ey1)));
-                const int m = _mm_movemask_ps(_mm_andnot_ps(excepted, inside));
+                const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(is + k));
+                __m128 keep = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, ix0), _mm_cmple_ps(x, ix1)),
+                                         _mm_and_ps(_mm_cmpge_ps(y, iy0), _mm_cmple_ps(y, iy1)));
+                keep = _mm_and_ps(keep, _mm_castsi128_ps(_mm_andnot_si128(_mm_cmpeq_epi32(i, me),
+                                                                          _mm_cmpgt_epi32(i, above))));
+                if constexpr (kExcept) {
+                    const __m128 excepted = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, ex0), _mm_cmple_ps(x, ex1)),
+                                                       _mm_and_ps(_mm_cmpge_ps(y, ey0), _mm_cmple_ps(y, ey1)));
+                    keep = _mm_andnot_ps(excepted, keep);
+                }
+                const int m = _mm_movemask_ps(keep);
 #else
                 int m = 0;
                 for (int t = 0; t < 4; ++t) {
-                    m |= int(in.Holds(xs[k + t], ys[k + t]) & !except.Holds(xs[k + t], ys[k + t])) << t;
+                    const int32_t i = is[k + t];
+                    m |= int(in.Holds(xs[k + t], ys[k + t]) && !(kExcept && except.Holds(xs[k + t], ys[k + t])) &&
+                             i > after && i != self)
+                         << t;
                 }
 #endif
-                // Four stores and no branch: a kept entry moves `out` on.
-                out[0] = is[k];
-                out += m & 1;
-                out[0] = is[k + 1];
-                out += (m >> 1) & 1;
-                out[0] = is[k + 2];
-                out += (m >> 2) & 1;
-                out[0] = is[k + 3];
-                out += (m >> 3) & 1;
+                // Four stores and no branch: which entries are kept cannot be
+                // predicted. Past the kept ones they are overwritten later.
+                const uint8_t* lane = kPicks.lane[m];
+                out[0] = is[k + lane[0]];
+                out[1] = is[k + lane[1]];
+                out[2] = is[k + lane[2]];
+                out[3] = is[k + lane[3]];
+                out += kPicks.count[m];
             }
         }
     }
     return out;
+}
+
+int32_t* ContactGrid::Collect(const FloatBox& area, int32_t self, int32_t* out) const {
+    return Scan<false>(area, area, FloatBox{}, -1, self, out);
+}
+
+int32_t* ContactGrid::CollectNew(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t after,
+                                 int32_t self, int32_t* out) const {
+    return Scan<true>(area, in, except, after, self, out);
+}
+
+size_t ContactGrid::Bytes() const {
+    size_t bytes = cells_.capacity() * sizeof(Cell) + slots_.capacity() * sizeof(Verlet*) +
+                   at_.capacity() * sizeof(Place);
+    for (const Cell& c : cells_) {
+        bytes += c.x.capacity() * sizeof(float) + c.y.capacity() * sizeof(float) + c.index.capacity() * sizeof(int32_t);
+    }
+    return bytes;
 }

@@ -39,16 +39,23 @@ public:
     // Files particle `i` again where it is now, after it moved.
     void Refile(int32_t i);
 
-    // Writes to `out` the index of every particle filed in the cells that hold
-    // the positions of `area` and positioned inside `in` but not inside
-    // `except`; returns one past the last written.
-    int32_t* Collect(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t* out) const;
+    // Writes to `out` the index of every particle but `self` positioned inside
+    // `area`; returns one past the last written. `out` needs room for three
+    // more.
+    int32_t* Collect(const FloatBox& area, int32_t self, int32_t* out) const;
+    // The same for the particles above `after`, other than `self`, filed in
+    // the cells that hold the positions of `area`, positioned inside `in` and
+    // not inside `except`.
+    int32_t* CollectNew(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t after, int32_t self,
+                        int32_t* out) const;
 
     // The position as filed: exact for every particle but one taking its step.
     float X(int32_t i) const { return at_[static_cast<size_t>(i)].x; }
     float Y(int32_t i) const { return at_[static_cast<size_t>(i)].y; }
     Verlet& At(int32_t i) const { return *slots_[static_cast<size_t>(i)]; }
     int32_t Count() const { return static_cast<int32_t>(slots_.size()); }
+    // What the grid holds on to, in bytes.
+    size_t Bytes() const;
 
 private:
     // A cell's particles as parallel arrays, padded past the end with
@@ -66,6 +73,9 @@ private:
         int32_t slot = 0;  // in that cell
     };
 
+    template <bool kExcept>
+    int32_t* Scan(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t after, int32_t self,
+                  int32_t* out) const;
     void Plan(int32_t reach);
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;

@@ -1,20 +1,56 @@
 #pragma once
-// One particle's contact with one other: the test and the push, shared by
-// every contact step so that they cannot drift apart.
+// One particle's contact with one other: the box test, the exact test and
+// the push, shared by every contact step so that they cannot drift apart.
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "physics/narrow.h"
 #include "physics/verlet.h"
 
-// Pushes `p` and, when active, `q` apart if their discs overlap and their IDs
-// differ; both lose friction to the other. `reach` is CollisionReach. Returns
-// true when they touched (p has moved, and so has q if it is active).
-[[gnu::always_inline]] inline bool ContactPair(Verlet& p, Verlet& q, double reach) {
-    // The cheap test first: both offsets, rounded to float, strictly inside the reach.
-    const float dx = Narrow(double(p.X) - double(q.X));
-    const float dy = Narrow(double(p.Y) - double(q.Y));
-    if (!(std::fabs(double(dx)) < reach && std::fabs(double(dy)) < reach)) return false;
+// The box test's bound as a float: the least float not below `reach`. A float
+// is below `reach` exactly when it is below this bound.
+inline float BoxBound(int32_t reach) {
+    float bound = static_cast<float>(reach);
+    if (double(bound) < double(reach)) bound = std::nextafter(bound, std::numeric_limits<float>::infinity());
+    return bound;
+}
+
+// Both offsets strictly inside the reach. An offset is the difference of two
+// positions rounded to float: in float arithmetic that is the value rounded
+// through a double and narrowed, except that beyond the float range it is an
+// infinity instead of the largest float, and neither is inside any reach.
+inline bool InBox(float dx, float dy, float bound) { return std::fabs(dx) < bound && std::fabs(dy) < bound; }
+
+// The fields of the stepping particle that its contacts read and write, held
+// apart from its record while they run, so that the chain of pushes stays
+// in registers instead of going through memory. Its own record is one of the
+// partners the literal step visits: what is read there is stale, and the ID
+// test turns the pair away whatever it reads.
+struct Mover {
+    float X;
+    float Y;
+    float fricap;
+    int32_t ID;
+    float Siz;
+    float friccr;
+
+    explicit Mover(const Verlet& p) : X(p.X), Y(p.Y), fricap(p.fricap), ID(p.ID), Siz(p.Siz), friccr(p.friccr) {}
+    void Store(Verlet& p) const {
+        p.X = X;
+        p.Y = Y;
+        p.fricap = fricap;
+    }
+};
+
+// The contact of a pair that passed the box test with the offsets `dx`, `dy`
+// of p from q: pushes `p` and, when active, `q` apart if their discs overlap
+// and their IDs differ; both lose friction to the other. Returns true when
+// they touched (p has moved, and so has q if it is active).
+// `P` is a Verlet or a Mover.
+template <class P>
+[[gnu::always_inline]] inline bool ContactInBox(P& p, Verlet& q, float dx, float dy) {
     if (q.ID == p.ID) return false;
     const double d = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
     const double r = double(p.Siz) + double(q.Siz);
@@ -41,4 +77,13 @@
         q.Y = Narrow(double(q.Y) + cy);
     }
     return true;
+}
+
+// The whole pair test; `bound` is BoxBound(CollisionReach).
+template <class P>
+[[gnu::always_inline]] inline bool ContactPair(P& p, Verlet& q, float bound) {
+    const float dx = p.X - q.X;
+    const float dy = p.Y - q.Y;
+    if (!InBox(dx, dy, bound)) return false;
+    return ContactInBox(p, q, dx, dy);
 }

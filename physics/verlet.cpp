@@ -4,6 +4,7 @@
 
 #include "physics/contact.h"
 #include "physics/contact_fast.h"
+#include "physics/contact_floor.h"
 #include "physics/narrow.h"
 #include "physics/segment_collision.h"
 #include "platform/pass_state.h"
@@ -112,6 +113,10 @@ void StepParticles() {
         Integrate(p);
         if constexpr (Mode == ContactMode::Fast) {
             ResolveContactsFast(p, i);
+        } else if constexpr (Mode == ContactMode::Logging) {
+            ResolveContactsLogged(p);
+        } else if constexpr (Mode == ContactMode::Floor) {
+            ResolveContactsFromLog(p);
         } else {
             ResolveContactsLiteral(p);
         }
@@ -149,10 +154,11 @@ Verlet* Verlet::Create(float X, float Y, float Siz, float mass, int32_t ID, int3
 
 void UpdateVerlets() {
     SetPassState<StateCall::Scale, StateCall::Rotation, StateCall::Alpha, StateCall::Blend, StateCall::Color>();
-    if (ContactStep == ContactMode::Fast) {
-        StepParticles<ContactMode::Fast>();
-    } else {
-        StepParticles<ContactMode::Literal>();
+    switch (ContactStep) {
+        case ContactMode::Fast: StepParticles<ContactMode::Fast>(); break;
+        case ContactMode::Logging: StepParticles<ContactMode::Logging>(); break;
+        case ContactMode::Floor: StepParticles<ContactMode::Floor>(); break;
+        default: StepParticles<ContactMode::Literal>(); break;
     }
 }
 
