@@ -9,7 +9,7 @@
 
 #include "platform/font8x16.h"
 #include "platform/png_decode.h"
-#include "platform/sdl_solid_mask.h"
+#include "platform/solid_mask.h"
 
 struct SdlCanvas::Turned {
     SDL_Texture* texture = nullptr;

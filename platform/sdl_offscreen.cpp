@@ -42,12 +42,3 @@ SdlOffscreen::Rgb SdlOffscreen::Pixel(int32_t x, int32_t y) {
     SDL_GetRGB(value, surface_->format, &rgb.r, &rgb.g, &rgb.b);
     return rgb;
 }
-
-bool SdlOffscreen::SaveBmp(const std::string& path, std::string& why) {
-    SDL_RenderFlush(renderer_);
-    if (SDL_SaveBMP(surface_, path.c_str()) != 0) {
-        why = "cannot write " + path + ": " + SDL_GetError();
-        return false;
-    }
-    return true;
-}

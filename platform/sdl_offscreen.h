@@ -29,7 +29,6 @@ public:
     int32_t Height() const;
     // The pixel as drawn so far; black outside the surface.
     Rgb Pixel(int32_t x, int32_t y);
-    bool SaveBmp(const std::string& path, std::string& why);
 
 private:
     SdlOffscreen(SDL_Surface* surface, SDL_Renderer* renderer);

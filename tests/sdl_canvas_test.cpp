@@ -14,9 +14,9 @@
 #include "platform/font8x16.h"
 #include "platform/png_decode.h"
 #include "platform/sdl_canvas.h"
-#include "platform/sdl_input_state.h"
+#include "platform/input_state.h"
 #include "platform/sdl_offscreen.h"
-#include "platform/sdl_solid_mask.h"
+#include "platform/solid_mask.h"
 
 namespace {
 
