@@ -94,7 +94,9 @@ bool RunFrame() {
     DrawCountLines();
     DrawPickLine();
     RunResetKey();
+    if (FramePhaseObserver != nullptr) FramePhaseObserver->WaitBegin();
     FrameTimer->Wait();
+    if (FramePhaseObserver != nullptr) FramePhaseObserver->WaitEnd();
     DrawFrameRateLines();
     DrawBoxCounterLine();
     Flip(0);
