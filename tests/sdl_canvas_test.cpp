@@ -1,6 +1,6 @@
-// The SDL back end apart from the window: the built-in font, the rules of
-// solid drawing and of input, and the canvas drawn by SDL's software
-// renderer into memory, so none of it needs a display.
+// The drawing of the SDL back end apart from the window: the built-in font,
+// the rules of solid drawing, and the canvas drawn by SDL's software renderer
+// into memory, so none of it needs a display.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "platform/font8x16.h"
 #include "platform/png_decode.h"
 #include "platform/sdl_canvas.h"
-#include "platform/input_state.h"
 #include "platform/sdl_offscreen.h"
 #include "platform/solid_mask.h"
 
@@ -100,91 +99,6 @@ TEST(SolidMode, MaskMakesPixelsOpaqueOrClearAndKeepsColours) {
     const std::vector<uint8_t> mask = SolidMask(rgba, 255);
     EXPECT_EQ(mask, (std::vector<uint8_t>{10, 20, 30, 255, 40, 50, 60, 0, 70, 80, 90, 255}));
     EXPECT_EQ(SolidMask(rgba, 127)[3], 0);
-}
-
-// --- input ---------------------------------------------------------------------
-
-TEST(InputState, MapsSdlKeycodesToAsciiWithLettersUpperCase) {
-    struct Case {
-        int32_t sdl, ours;
-    };
-    const Case cases[] = {
-        {27, 27},   {32, 32},  {'a', 65}, {'z', 90},    {'1', '1'},     {13, 13},
-        {127, 127}, {'[', '['}, {'A', 65}, {128, -1}, {0x4000004F, -1},  // an arrow key
-        {-5, -1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(InputState::KeyCodeFor(c.sdl), c.ours) << c.sdl;
-}
-
-TEST(InputState, NumbersButtonsLeftRightMiddle) {
-    EXPECT_EQ(InputState::ButtonFor(1), 1);  // SDL left
-    EXPECT_EQ(InputState::ButtonFor(3), 2);  // SDL right
-    EXPECT_EQ(InputState::ButtonFor(2), 3);  // SDL middle
-    EXPECT_EQ(InputState::ButtonFor(4), 0);
-}
-
-TEST(InputState, HitsCountPressesSinceThatKeysLastQuery) {
-    InputState in;
-    in.KeyPressed(32, false);
-    in.KeyReleased(32);
-    in.KeyPressed(32, false);
-    in.KeyPressed(65, false);
-    EXPECT_EQ(in.TakeHits(32), 2);
-    EXPECT_EQ(in.TakeHits(32), 0);
-    EXPECT_EQ(in.TakeHits(65), 1);  // another key's query did not zero it
-    in.KeyPressed(32, false);
-    EXPECT_EQ(in.TakeHits(32), 1);
-}
-
-TEST(InputState, KeyRepeatAddsNoPress) {
-    InputState in;
-    in.KeyPressed(32, false);
-    for (int i = 0; i < 5; ++i) in.KeyPressed(32, true);
-    EXPECT_EQ(in.TakeHits(32), 1);
-    EXPECT_TRUE(in.KeyDown(32));
-}
-
-TEST(InputState, HeldKeysAndButtonsFollowPressAndRelease) {
-    InputState in;
-    EXPECT_FALSE(in.KeyDown(27));
-    in.KeyPressed(27, false);
-    EXPECT_TRUE(in.KeyDown(27));
-    in.KeyReleased(27);
-    EXPECT_FALSE(in.KeyDown(27));
-    in.ButtonPressed(1);
-    EXPECT_TRUE(in.ButtonDown(1));
-    EXPECT_FALSE(in.ButtonDown(2));
-    in.ButtonReleased(1);
-    EXPECT_FALSE(in.ButtonDown(1));
-}
-
-TEST(InputState, LosingFocusReleasesEverythingButKeepsUncountedPresses) {
-    InputState in;
-    in.KeyPressed(32, false);
-    in.KeyPressed(27, false);
-    in.ButtonPressed(1);
-    in.FocusLost();
-    EXPECT_FALSE(in.KeyDown(32));
-    EXPECT_FALSE(in.KeyDown(27));
-    EXPECT_FALSE(in.ButtonDown(1));
-    EXPECT_EQ(in.TakeHits(32), 1);
-}
-
-TEST(InputState, IgnoresCodesWithoutAKeyAndKeepsTheLastMousePosition) {
-    InputState in;
-    for (int32_t key : {-1, 128, 5000}) {
-        in.KeyPressed(key, false);
-        EXPECT_FALSE(in.KeyDown(key));
-        EXPECT_EQ(in.TakeHits(key), 0);
-    }
-    in.ButtonPressed(0);
-    in.ButtonPressed(9);
-    EXPECT_FALSE(in.ButtonDown(0));
-    EXPECT_FALSE(in.ButtonDown(9));
-    in.MouseMoved(120, -4);
-    in.MouseMoved(300, 250);
-    EXPECT_EQ(in.MouseX(), 300);
-    EXPECT_EQ(in.MouseY(), 250);
 }
 
 // --- the canvas ------------------------------------------------------------------

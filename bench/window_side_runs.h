@@ -1,0 +1,31 @@
+#pragma once
+// The window benchmark's figures for comparison, from the same frames of the
+// same world as its window run: the physics alone against a platform that
+// answers every query itself, and the frames drawn into memory by SDL's
+// software renderer.
+
+#include <memory>
+#include <string>
+
+#include "bench/bench_platform.h"
+
+struct WorldSnapshot;
+
+struct SideRuns {
+    double physicsMs = 0.0;          // median of the frames' physics alone
+    double softwareDrawingMs = 0.0;  // median of the software frames less their physics
+};
+
+class SideRunner {
+public:
+    // Loads the picture for the software renderer; false with a reason.
+    bool Start(std::string& why);
+    // Runs `frames` frames from `start` each way and puts the world back as the
+    // window run left it. The caller installs its own platform again.
+    SideRuns Run(const WorldSnapshot& start, int frames);
+
+private:
+    BenchPlatform quiet_{false};
+    BenchPlatform software_{true};
+    const Image* picture_ = nullptr;
+};
