@@ -1,11 +1,12 @@
 // The real program in its window: the SDL platform tumble runs, with its
 // window, its renderer as tumble chooses it, its queries, event handling and
 // frame timer. Boxes are dropped by Space presses put on SDL's own event
-// queue, at most one a frame, and at each size a run of frames is measured:
+// queue, at most one a frame, and at each size runs of frames are measured:
 // the work per frame (all of it but the timer's wait) and the interval
 // between presents. Beside them, from the same frames of the same world: the
 // physics against a quiet platform, and the frames drawn into memory by
-// SDL's software renderer.
+// SDL's software renderer. Each size takes a few rounds of the three, so that
+// a burst of load on a shared machine falls on all three alike.
 //
 // Usage: tumble_window_bench [BOXES...]   (default 100 300 1000 2000 4000;
 // without a display, under xvfb-run -a)
@@ -28,7 +29,8 @@
 namespace {
 
 // Enough frames for a steady median; fewer where each takes long.
-int FramesAt(int boxes) { return boxes <= 1000 ? 90 : boxes <= 2000 ? 60 : 30; }
+constexpr int kRounds = 5;
+int FramesPerRound(int boxes) { return boxes <= 1000 ? 30 : boxes <= 2000 ? 12 : 6; }
 
 bool HaveDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -76,53 +78,61 @@ bool DropUntil(int boxes, FrameClock& clock, std::string& why) {
 struct Row {
     int boxes = 0;
     int32_t particles = 0;
-    double work = 0, interval = 0, physicsInWindow = 0, polls = 0;
-    SideRuns side;
+    double work = 0, interval = 0, physicsInWindow = 0, polls = 0, physics = 0, softwareDrawing = 0;
 };
 
 Row Measure(int boxes, Platform& window, FrameClock& clock, SideRunner& sides) {
     Row row;
     row.boxes = boxes;
     row.particles = VerletCount;
-    const int frames = FramesAt(boxes);
-    const WorldSnapshot start = SaveWorld();
+    const int frames = FramesPerRound(boxes);
     std::vector<double> work, interval, physics;
-    const int64_t polls = DisplayPolls();
-    for (int f = 0; f < frames; ++f) {
-        clock.FrameBegin();
-        RunFrame();
-        clock.FrameEnd();
-        work.push_back(clock.WorkMs());
-        interval.push_back(clock.IntervalMs());
-        physics.push_back(clock.PhysicsMs());
+    SideRuns side;
+    int64_t polls = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const WorldSnapshot start = SaveWorld();
+        const int64_t before = DisplayPolls();
+        for (int f = 0; f < frames; ++f) {
+            clock.FrameBegin();
+            RunFrame();
+            clock.FrameEnd();
+            work.push_back(clock.WorkMs());
+            // The first frame of a round follows the side runs, not a frame.
+            if (f > 0) interval.push_back(clock.IntervalMs());
+            physics.push_back(clock.PhysicsMs());
+        }
+        polls += DisplayPolls() - before;
+        sides.Run(start, frames, side);
+        UsePlatform(&window);
+        FramePhaseObserver = &clock;
     }
-    row.polls = static_cast<double>(DisplayPolls() - polls) / frames;
+    row.polls = static_cast<double>(polls) / (kRounds * frames);
     row.work = Median(work);
     row.interval = Median(interval);
     row.physicsInWindow = Median(physics);
-    row.side = sides.Run(start, frames);
-    UsePlatform(&window);
-    FramePhaseObserver = &clock;
+    row.physics = Median(side.physicsMs);
+    row.softwareDrawing = Median(side.softwareDrawingMs);
     return row;
 }
 
 void PrintTable(const std::vector<Row>& rows) {
-    std::printf("\nMedian milliseconds per frame, each size's frames run three ways from the same world:\n"
-                "in the window (work: the frame less the timer's wait; interval: present to present;\n"
-                "physics in window: the frame's two steps there; window drawing: work less that physics),\n"
-                "physics alone against a quiet platform, and drawn into memory by SDL's software\n"
-                "renderer (software drawing: that frame less its physics). Renderer: %s.\n\n",
+    std::printf("\nMedian milliseconds per frame; the same frames of the same world run three ways, in\n"
+                "rounds: in the window (work: the frame less the timer's wait; interval: present to\n"
+                "present; physics in window: the frame's two steps there; window drawing: work less that\n"
+                "physics), physics alone against a quiet platform, and drawn into memory by SDL's\n"
+                "software renderer (software drawing: that frame less its physics).\n"
+                "Window renderer: %s.\n\n",
                 WindowRendererName().c_str());
     std::printf("| boxes | particles | work | interval | physics in window | physics alone | software drawing |"
                 " physics + software | work / (physics + software) | window drawing | window / software drawing |"
                 " polls per frame |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Row& r : rows) {
-        const double floor = r.side.physicsMs + r.side.softwareDrawingMs;
+        const double floor = r.physics + r.softwareDrawing;
         const double windowDrawing = r.work - r.physicsInWindow;
         std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f |\n", r.boxes,
-                    r.particles, r.work, r.interval, r.physicsInWindow, r.side.physicsMs, r.side.softwareDrawingMs,
-                    floor, r.work / floor, windowDrawing, windowDrawing / r.side.softwareDrawingMs, r.polls);
+                    r.particles, r.work, r.interval, r.physicsInWindow, r.physics, r.softwareDrawing, floor,
+                    r.work / floor, windowDrawing, windowDrawing / r.softwareDrawing, r.polls);
     }
     std::fflush(stdout);
 }
@@ -163,8 +173,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "measuring %d boxes\n", boxes);
         rows.push_back(Measure(boxes, *window, clock, sides));
         std::fprintf(stderr, "  work %.2f ms, interval %.2f ms, physics alone %.2f ms, software drawing %.2f ms\n",
-                     rows.back().work, rows.back().interval, rows.back().side.physicsMs,
-                     rows.back().side.softwareDrawingMs);
+                     rows.back().work, rows.back().interval, rows.back().physics, rows.back().softwareDrawing);
     }
     PrintTable(rows);
     FramePhaseObserver = nullptr;

@@ -37,20 +37,17 @@ bool SideRunner::Start(std::string& why) {
     return picture_ != nullptr;
 }
 
-SideRuns SideRunner::Run(const WorldSnapshot& start, int frames) {
-    SideRuns runs;
+void SideRunner::Run(const WorldSnapshot& start, int frames, SideRuns& runs) {
     const Borrowed borrowed;
     FramePhaseObserver = nullptr;
 
     RestoreWorld(start);
     UsePlatform(&quiet_);
-    std::vector<double> physics;
     for (int f = 0; f < frames; ++f) {
         const auto t0 = std::chrono::steady_clock::now();
         RunFramePhysics();
-        physics.push_back(MsSince(t0));
+        runs.physicsMs.push_back(MsSince(t0));
     }
-    runs.physicsMs = Median(physics);
 
     // The sprites' picture is the window's texture; these frames draw the
     // software renderer's copy of it.
@@ -60,14 +57,11 @@ SideRuns SideRunner::Run(const WorldSnapshot& start, int frames) {
     for (PhysicsImage& s : PhysicsImageList) s.image = picture_;
     FrameClock clock;
     FramePhaseObserver = &clock;
-    std::vector<double> drawing;
     for (int f = 0; f < frames; ++f) {
         clock.FrameBegin();
         RunFrame();
         clock.FrameEnd();
-        drawing.push_back(clock.FrameMs() - clock.PhysicsMs());
+        runs.softwareDrawingMs.push_back(clock.FrameMs() - clock.PhysicsMs());
     }
     FramePhaseObserver = nullptr;
-    runs.softwareDrawingMs = Median(drawing);
-    return runs;
 }

@@ -6,23 +6,26 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_platform.h"
 
 struct WorldSnapshot;
 
+// Milliseconds per frame, in frame order.
 struct SideRuns {
-    double physicsMs = 0.0;          // median of the frames' physics alone
-    double softwareDrawingMs = 0.0;  // median of the software frames less their physics
+    std::vector<double> physicsMs;          // the physics alone
+    std::vector<double> softwareDrawingMs;  // the software renderer's frames less their physics
 };
 
 class SideRunner {
 public:
     // Loads the picture for the software renderer; false with a reason.
     bool Start(std::string& why);
-    // Runs `frames` frames from `start` each way and puts the world back as the
-    // window run left it. The caller installs its own platform again.
-    SideRuns Run(const WorldSnapshot& start, int frames);
+    // Runs `frames` frames from `start` each way, adds their times to `runs`,
+    // and puts the world back as the window run left it. The caller installs
+    // its own platform again.
+    void Run(const WorldSnapshot& start, int frames, SideRuns& runs);
 
 private:
     BenchPlatform quiet_{false};

@@ -22,6 +22,7 @@
 #include "platform/random.h"
 #include "platform/sdl_canvas.h"
 #include "platform/sdl_input.h"
+#include "platform/sdl_x11_frame.h"
 
 namespace {
 
@@ -139,11 +140,19 @@ bool OpenGlIsEmulated() {
 
 // On a GPU, SDL's accelerated renderer. On an emulated one, SDL's own software
 // renderer draws these frames several times faster (README, Performance: the
-// pictures' filtered, blended pixels are what the emulation pays for), and
-// hands them to the window as shared-memory images rather than through the
-// emulated GPU again. A renderer named in SDL_RENDER_DRIVER is SDL's to pick.
-SDL_Renderer* MakeRenderer(SDL_Window* window) {
+// pictures' filtered, blended pixels are what the emulation pays for); it
+// draws into memory shared with the X server, which copies each frame into
+// the window while the next one is made, or failing that hands its frames to
+// the window through SDL. A renderer named in SDL_RENDER_DRIVER is SDL's to pick.
+SDL_Renderer* MakeRenderer(SDL_Window* window, std::unique_ptr<SdlX11Frame>& frame) {
     if (SetInEnvironment("SDL_RENDER_DRIVER") == nullptr && OpenGlIsEmulated()) {
+        std::string why;
+        frame = SdlX11Frame::Create(window, why);
+        if (frame != nullptr) {
+            if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame->Surface())) return renderer;
+            frame.reset();
+        }
+        // Not through the emulated GPU again: SDL's shared-memory images.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return renderer;
     }
@@ -163,6 +172,7 @@ public:
         Forwarding().DrawOn(nullptr);
         canvas_.reset();
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        frame_.reset();
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         if (started_) SDL_Quit();
     }
@@ -206,13 +216,14 @@ public:
         // Presenting never waits for the display's vertical blank.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        renderer_ = MakeRenderer(window_);
+        renderer_ = MakeRenderer(window_, frame_);
         if (renderer_ == nullptr) {
             why = std::string("cannot make a renderer for the window: ") + SDL_GetError();
             return false;
         }
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr) rendererName = info.name;
+        if (frame_ != nullptr) rendererName += ", frames in memory shared with the X server";
         SDL_ShowWindow(window_);
         canvas_ = std::make_unique<SdlCanvas>(renderer_);
         Forwarding().DrawOn(canvas_.get());
@@ -237,10 +248,23 @@ public:
         return image != nullptr ? image : fail(reason);
     }
 
+    // The frame timer's wait comes before: presenting never waits for the display.
     void Flip(int32_t) override {
         if (renderer_ == nullptr) return;
         canvas_->Flush();
-        SDL_RenderPresent(renderer_);
+        if (frame_ == nullptr) {
+            SDL_RenderPresent(renderer_);
+            return;
+        }
+        frame_->AwaitCopied();
+        SDL_RenderFlush(renderer_);
+        frame_->Hand();
+    }
+
+    // A frame starts drawing where the last one may still be being copied from.
+    void Cls() override {
+        if (frame_ != nullptr) frame_->AwaitCopied();
+        CanvasPlatform::Cls();
     }
 
     int32_t KeyHits(int32_t key) override { return Input().TakeHits(key); }
@@ -270,6 +294,7 @@ private:
     bool started_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlX11Frame> frame_;  // what the renderer draws into, when it is not the window
     std::unique_ptr<SdlCanvas> canvas_;
     bool centreHandles_ = false;
     SdlInput input_;

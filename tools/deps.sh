@@ -4,7 +4,7 @@
 # missing, so a second call is quick and needs no network.
 set -euo pipefail
 
-run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev)
+run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev libpng-dev zlib1g-dev)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
            clang libclang-rt-14-dev)
 
