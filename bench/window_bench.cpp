@@ -28,9 +28,10 @@
 
 namespace {
 
-// Enough frames for a steady median; fewer where each takes long.
-constexpr int kRounds = 5;
-int FramesPerRound(int boxes) { return boxes <= 1000 ? 30 : boxes <= 2000 ? 12 : 6; }
+// Enough frames for a steady median, fewer where each takes long; short
+// rounds, so that load that comes and goes falls on the three runs alike.
+constexpr int kRounds = 10;
+int FramesPerRound(int boxes) { return boxes <= 1000 ? 15 : boxes <= 2000 ? 6 : 3; }
 
 bool HaveDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {

@@ -48,10 +48,6 @@ void SdlInput::HandlePending() {
     while (SDL_PollEvent(&event) != 0) Handle(event);
 }
 
-void SdlInput::Refresh() {
-    if (Clock::now() - lastPoll_ >= kFreshness) HandlePending();
-}
-
 void SdlInput::WaitAndHandle(uint32_t ms) {
     Polled();
     SDL_Event event;

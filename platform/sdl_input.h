@@ -23,8 +23,11 @@ public:
     // Handles every event already queued, without waiting.
     void HandlePending();
     // What a query calls first: handles the queued events unless that was
-    // done less than kFreshness ago.
-    void Refresh();
+    // done less than kFreshness ago. Inline: the particle pass makes four
+    // queries per particle, and the clock reading is most of their cost.
+    void Refresh() {
+        if (Clock::now() - lastPoll_ >= kFreshness) HandlePending();
+    }
     // Waits up to `ms` for an event and handles it, with those queued before it.
     void WaitAndHandle(uint32_t ms);
 

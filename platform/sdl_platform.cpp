@@ -1,12 +1,10 @@
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/sdl_canvas.h"
 #include "platform/sdl_input.h"
+#include "platform/sdl_renderer_choice.h"
 #include "platform/sdl_x11_frame.h"
 
 namespace {
@@ -114,52 +113,6 @@ bool OpenDisplay(std::string& why) {
     return true;
 }
 
-bool Mentions(std::string text, const char* word) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text.find(word) != std::string::npos;
-}
-
-// Whether OpenGL here is a GPU emulated on the processor, as Mesa's llvmpipe
-// is under Xvfb. Asked of a context on a hidden window of its own, so the
-// program's window never becomes an OpenGL one for nothing.
-bool OpenGlIsEmulated() {
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (probe == nullptr) return false;
-    std::string name;
-    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
-        using GetString = const GLubyte*(APIENTRY*)(GLenum);
-        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-        const GLubyte* renderer = getString != nullptr ? getString(GL_RENDERER) : nullptr;
-        if (renderer != nullptr) name = reinterpret_cast<const char*>(renderer);
-        SDL_GL_DeleteContext(context);
-    }
-    SDL_DestroyWindow(probe);
-    return Mentions(name, "llvmpipe") || Mentions(name, "softpipe") || Mentions(name, "swrast") ||
-           Mentions(name, "software rasterizer");
-}
-
-// On a GPU, SDL's accelerated renderer. On an emulated one, SDL's own software
-// renderer draws these frames several times faster (README, Performance: the
-// pictures' filtered, blended pixels are what the emulation pays for); it
-// draws into memory shared with the X server, which copies each frame into
-// the window while the next one is made, or failing that hands its frames to
-// the window through SDL. A renderer named in SDL_RENDER_DRIVER is SDL's to pick.
-SDL_Renderer* MakeRenderer(SDL_Window* window, std::unique_ptr<SdlX11Frame>& frame) {
-    if (SetInEnvironment("SDL_RENDER_DRIVER") == nullptr && OpenGlIsEmulated()) {
-        std::string why;
-        frame = SdlX11Frame::Create(window, why);
-        if (frame != nullptr) {
-            if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame->Surface())) return renderer;
-            frame.reset();
-        }
-        // Not through the emulated GPU again: SDL's shared-memory images.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return renderer;
-    }
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return renderer;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
 std::string CurrentFolder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
@@ -216,7 +169,7 @@ public:
         // Presenting never waits for the display's vertical blank.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        renderer_ = MakeRenderer(window_, frame_);
+        renderer_ = MakeWindowRenderer(window_, frame_);
         if (renderer_ == nullptr) {
             why = std::string("cannot make a renderer for the window: ") + SDL_GetError();
             return false;
