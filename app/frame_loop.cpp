@@ -106,7 +106,9 @@ bool RunFrame() {
     DrawCountLines();
     DrawPickLine();
     RunResetKey();
+    if (FramePhaseObserver != nullptr) FramePhaseObserver->WaitBegin();
     FrameTimer->Wait();
+    if (FramePhaseObserver != nullptr) FramePhaseObserver->WaitEnd();
     DrawFrameRateLines();
     DrawBoxCounterLine();
     Flip(FlipNoWait);

@@ -18,13 +18,16 @@ extern Timer* FrameTimer;
 // BoxCounter - 2, the number of boxes dropped.
 extern int32_t BoxCounter;
 
-// Told where a frame's physics begins and ends, for timing tools; the
-// program itself installs none.
+// Told where a frame's physics and its timer wait begin and end, for timing
+// tools; the program itself installs none.
 class FramePhases {
 public:
     virtual ~FramePhases() = default;
     virtual void PhysicsBegin() = 0;
     virtual void PhysicsEnd() = 0;
+    // Around the frame timer's wait, so a tool can leave it out of a frame's work.
+    virtual void WaitBegin() {}
+    virtual void WaitEnd() {}
 };
 extern FramePhases* FramePhaseObserver;
 

@@ -2,7 +2,6 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -28,14 +27,6 @@ void Cell(double ms) {
 
 }  // namespace
 
-double FrameTimes::Median() const {
-    if (ms_.empty()) return std::nan("");
-    std::vector<double> v = ms_;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
 void Record(int boxes, Column column, double ms) {
     if (column == Column::Count) return;
     auto [row, fresh] = table.try_emplace(boxes);
@@ -54,12 +45,13 @@ void AddSummary(void (*print)()) { MoreTables().push_back(print); }
 void PrintSummary() {
     for (auto print : MoreTables()) print();
     if (table.empty()) return;
-    std::printf("\nMedian milliseconds per frame (physics: two particle and two constraint passes;\n"
-                "frame: physics and drawing, software renderer; drawing: the frame less its physics)\n\n");
-    std::printf("| %6s | %10s | %10s | %10s | %10s | %10s | %10s | %10s |\n", "boxes", "phys lit", "phys fast",
-                "ratio", "frame lit", "frame fast", "draw sw", "draw win");
+    std::printf("\nMedian milliseconds per frame on stacked heaps, no window (physics: two particle and\n"
+                "two constraint passes; frame: physics and drawing into memory by SDL's software renderer;\n"
+                "drawing: the frame less its physics). The real window: tumble_window_bench.\n\n");
+    std::printf("| %6s | %10s | %10s | %10s | %10s | %10s | %10s |\n", "boxes", "phys lit", "phys fast", "ratio",
+                "frame lit", "frame fast", "draw sw");
     std::printf("|--------|");
-    for (int c = 0; c < 7; ++c) std::printf("------------|");
+    for (int c = 0; c < 6; ++c) std::printf("------------|");
     std::printf("\n");
     for (const auto& [boxes, row] : table) {
         auto at = [&](Column c) { return row[static_cast<size_t>(c)]; };
@@ -70,7 +62,6 @@ void PrintSummary() {
         Cell(at(Column::FrameLiteral));
         Cell(at(Column::FrameFast));
         Cell(at(Column::DrawingSoftware));
-        Cell(at(Column::DrawingWindow));
         std::printf("\n");
     }
     std::printf("\npeak resident memory %.1f MiB\n", PeakMemoryMiB());

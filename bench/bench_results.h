@@ -1,20 +1,8 @@
 #pragma once
-// What the benchmarks measured, gathered for one table at the end of a run.
+// What the benchmarks of tumble_bench measured, gathered for one table at
+// the end of a run.
 
-#include <string>
-#include <vector>
-
-enum class Column { PhysicsLiteral, PhysicsFast, FrameLiteral, FrameFast, DrawingSoftware, DrawingWindow, Count };
-
-// The median of a benchmark's per-frame times, in milliseconds.
-class FrameTimes {
-public:
-    void Add(double ms) { ms_.push_back(ms); }
-    double Median() const;
-
-private:
-    std::vector<double> ms_;
-};
+enum class Column { PhysicsLiteral, PhysicsFast, FrameLiteral, FrameFast, DrawingSoftware, Count };
 
 // Column::Count records nothing.
 void Record(int boxes, Column column, double ms);

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
+#include "app/frame_timing.h"
 #include "bench/bench_heap.h"
 #include "bench/bench_results.h"
 #include "physics/contact.h"
@@ -114,16 +116,16 @@ void BM_Floor(benchmark::State& state) {
     row.partners = LoggedPartners();
     row.literalFrames = LiteralFrames(boxes);
     for (auto _ : state) {
-        FrameTimes floor, fast, lit;
+        std::vector<double> floor, fast, lit;
         // Side by side, so that a busy moment of the machine slows both.
         for (int f = 0; f < kFrames; ++f) {
-            floor.Add(Frame(boxes, start, literal, ContactMode::Floor, "floor"));
-            fast.Add(Frame(boxes, start, literal, ContactMode::Fast, "fast"));
+            floor.push_back(Frame(boxes, start, literal, ContactMode::Floor, "floor"));
+            fast.push_back(Frame(boxes, start, literal, ContactMode::Fast, "fast"));
         }
-        for (int f = 0; f < row.literalFrames; ++f) lit.Add(Frame(boxes, start, literal, ContactMode::Literal, "literal"));
-        row.floor = floor.Median();
-        row.fast = fast.Median();
-        row.literal = lit.Median();
+        for (int f = 0; f < row.literalFrames; ++f) lit.push_back(Frame(boxes, start, literal, ContactMode::Literal, "literal"));
+        row.floor = Median(floor);
+        row.fast = Median(fast);
+        row.literal = Median(lit);
         state.SetIterationTime(row.fast / 1000.0);
     }
     row.contactMiB = static_cast<double>(FastContactBytes()) / (1024.0 * 1024.0);

@@ -4,10 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
+#include "app/frame_timing.h"
 #include "bench/bench_heap.h"
 #include "bench/bench_results.h"
 #include "physics/constraint.h"
@@ -24,14 +25,14 @@ void BM_Physics(benchmark::State& state, ContactMode mode) {
         return;
     }
     ContactStep = mode;
-    FrameTimes times;
+    std::vector<double> times;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         RunFramePhysics();
-        times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     ContactStep = ContactMode::Fast;
-    Record(boxes, mode == ContactMode::Literal ? Column::PhysicsLiteral : Column::PhysicsFast, times.Median());
+    Record(boxes, mode == ContactMode::Literal ? Column::PhysicsLiteral : Column::PhysicsFast, Median(times));
     state.counters["particles"] = VerletCount;
     state.counters["constraints"] = ConstraintCount;
     state.counters["peak_MiB"] = PeakMemoryMiB();

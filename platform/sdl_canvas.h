@@ -8,18 +8,34 @@
 #include <vector>
 
 #include "platform/draw_state.h"
+#include "platform/line_raster.h"
 #include "platform/platform.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
-struct SDL_Point;
 struct RgbaImage;
+class SdlDrawBatch;
 
 class SdlCanvas {
 public:
-    // The renderer stays the caller's and must outlive the canvas.
+    // How pictures, text and lines reach the renderer.
+    enum class Path {
+        // Gathered into as few renderer calls as keep their order: for renderers
+        // that pay per call, as OpenGL does.
+        Batched,
+        // Each by its own call, and a turned, unscaled picture from a copy turned
+        // to the nearest whole degree, made once: for SDL's software renderer,
+        // where turning a picture anew costs more than the rest of a frame.
+        TurnedCopies,
+        // Each by its own call, exactly as asked.
+        Each,
+    };
+
+    // The renderer stays the caller's and must outlive the canvas. SDL's
+    // software renderer takes turned copies, any other is batched.
     explicit SdlCanvas(SDL_Renderer* renderer);
+    SdlCanvas(SDL_Renderer* renderer, Path path);
     ~SdlCanvas();
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -38,41 +54,37 @@ public:
     // Clears the whole target to black.
     void Cls();
     // `image` must come from this canvas's MakeImage. Pictures wholly off the
-    // target are skipped. On SDL's software renderer a turned, unscaled picture
-    // is drawn from a copy turned to the nearest whole degree, made once per
-    // degree: turning each copy anew costs more than the rest of a frame.
+    // target are skipped.
     void DrawImage(const Image* image, float x, float y);
     void DrawRect(float x, float y, float w, float h);
     void DrawLine(float x1, float y1, float x2, float y2, bool endPixel);
     // One 8-pixel cell per byte; bytes outside 32..127 leave their cell empty.
     void DrawText(const std::string& text, float x, float y);
+    // Hands everything drawn so far to the renderer: before presenting the
+    // target or reading it.
+    void Flush();
 
 private:
     struct CanvasImage;
-    struct Turned;
 
     bool Solid() const { return state_.blend == BlendSolid; }
-    // False when the picture drawn at (x, y) cannot touch a target of that size.
-    bool MayShow(const CanvasImage& image, float x, float y, int32_t targetW, int32_t targetH) const;
-    // The picture turned by `degrees` about its handle, made when first needed;
-    // nullptr if it cannot be made.
-    const Turned* TurnedCopy(const CanvasImage& image, int32_t degrees);
-    // Sets the renderer's draw colour and blending for rectangles and lines;
-    // false when solid mode skips them at the current alpha.
-    bool PrepareShapes();
-    // The picture thresholded at the current alpha, made when first needed.
-    SDL_Texture* SolidTexture(const CanvasImage& image, uint8_t alphaByte);
-    // Copies `src` of `texture` as the local rectangle (u, v, w, h) of a frame
-    // whose origin lands on (x, y), scaled and then turned about that origin.
-    void CopyPlaced(SDL_Texture* texture, const SDL_Rect* src, double x, double y, double u, double v,
-                    double w, double h);
-    void FillQuad(double x, double y, double w, double h);
+    bool TargetSize(int32_t& width, int32_t& height) const;
+    // Draws the picture from its turned copy; false when it has none for the state.
+    bool DrawTurnedCopy(const CanvasImage& picture, float x, float y, uint8_t alpha);
+    // Draws `src` of `texture` (of texW x texH texels) as the local rectangle
+    // (u, v, w, h) of a frame whose origin lands on (x, y), scaled and then
+    // turned about that origin, tinted with the current colour and `alpha`.
+    void Place(SDL_Texture* texture, const SDL_Rect& src, int32_t texW, int32_t texH, double x, double y, double u,
+               double v, double w, double h, uint8_t alpha);
+    void CopyPlaced(SDL_Texture* texture, const SDL_Rect& src, double x, double y, double u, double v, double w,
+                    double h, uint8_t alpha);
     void CreateGlyphAtlas();
 
     SDL_Renderer* renderer_;
-    bool software_ = false;  // SDL's own software renderer
+    Path path_;
     DrawState state_;
     SDL_Texture* glyphs_ = nullptr;
     std::vector<std::unique_ptr<CanvasImage>> images_;
-    std::vector<SDL_Point> linePoints_;
+    std::unique_ptr<SdlDrawBatch> batch_;
+    std::vector<LinePixel> linePixels_;  // kept between calls: a frame draws its lines without allocating
 };

@@ -2,6 +2,14 @@
 
 #include <SDL.h>
 
+namespace {
+
+int64_t polls = 0;
+
+}  // namespace
+
+int64_t DisplayPolls() { return polls; }
+
 void SdlInput::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -27,7 +35,21 @@ void SdlInput::Handle(const SDL_Event& event) {
     }
 }
 
+// The time is taken before the display is asked: an event that comes while
+// it answers counts as not yet seen.
+void SdlInput::Polled() {
+    lastPoll_ = Clock::now();
+    ++polls;
+}
+
 void SdlInput::HandlePending() {
+    Polled();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(event);
+}
+
+void SdlInput::WaitAndHandle(uint32_t ms) {
+    Polled();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) Handle(event);
 }

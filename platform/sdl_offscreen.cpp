@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int32_t width, int32_t height, std::string& why) {
+std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int32_t width, int32_t height, std::string& why,
+                                                   std::optional<SdlCanvas::Path> path) {
     // The same 32-bit layout a window's surface has.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (surface == nullptr) {
@@ -17,11 +18,12 @@ std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int32_t width, int32_t height
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<SdlOffscreen>(new SdlOffscreen(surface, renderer));
+    auto canvas = path ? std::make_unique<SdlCanvas>(renderer, *path) : std::make_unique<SdlCanvas>(renderer);
+    return std::unique_ptr<SdlOffscreen>(new SdlOffscreen(surface, renderer, std::move(canvas)));
 }
 
-SdlOffscreen::SdlOffscreen(SDL_Surface* surface, SDL_Renderer* renderer)
-    : surface_(surface), renderer_(renderer), canvas_(std::make_unique<SdlCanvas>(renderer)) {}
+SdlOffscreen::SdlOffscreen(SDL_Surface* surface, SDL_Renderer* renderer, std::unique_ptr<SdlCanvas> canvas)
+    : surface_(surface), renderer_(renderer), canvas_(std::move(canvas)) {}
 
 SdlOffscreen::~SdlOffscreen() {
     canvas_.reset();  // its textures belong to the renderer
@@ -34,6 +36,7 @@ int32_t SdlOffscreen::Height() const { return surface_->h; }
 
 SdlOffscreen::Rgb SdlOffscreen::Pixel(int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Rgb{0, 0, 0};
+    canvas_->Flush();
     SDL_RenderFlush(renderer_);
     uint32_t value = 0;
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
@@ -41,13 +44,4 @@ SdlOffscreen::Rgb SdlOffscreen::Pixel(int32_t x, int32_t y) {
     Rgb rgb{};
     SDL_GetRGB(value, surface_->format, &rgb.r, &rgb.g, &rgb.b);
     return rgb;
-}
-
-bool SdlOffscreen::SaveBmp(const std::string& path, std::string& why) {
-    SDL_RenderFlush(renderer_);
-    if (SDL_SaveBMP(surface_, path.c_str()) != 0) {
-        why = "cannot write " + path + ": " + SDL_GetError();
-        return false;
-    }
-    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sdl_canvas.h"
@@ -18,8 +19,10 @@ public:
     };
 
     // Returns nullptr with SDL's reason in `why` when the surface or its
-    // renderer cannot be made.
-    static std::unique_ptr<SdlOffscreen> Create(int32_t width, int32_t height, std::string& why);
+    // renderer cannot be made. The canvas takes the software renderer's own
+    // path unless `path` names another.
+    static std::unique_ptr<SdlOffscreen> Create(int32_t width, int32_t height, std::string& why,
+                                                std::optional<SdlCanvas::Path> path = std::nullopt);
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;
@@ -27,12 +30,12 @@ public:
     SdlCanvas& Canvas() { return *canvas_; }
     int32_t Width() const;
     int32_t Height() const;
-    // The pixel as drawn so far; black outside the surface.
+    // The pixel as drawn so far, all that the canvas holds back included;
+    // black outside the surface.
     Rgb Pixel(int32_t x, int32_t y);
-    bool SaveBmp(const std::string& path, std::string& why);
 
 private:
-    SdlOffscreen(SDL_Surface* surface, SDL_Renderer* renderer);
+    SdlOffscreen(SDL_Surface* surface, SDL_Renderer* renderer, std::unique_ptr<SdlCanvas> canvas);
 
     SDL_Surface* surface_;
     SDL_Renderer* renderer_;

@@ -13,16 +13,21 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/canvas_platform.h"
 #include "platform/executable_folder.h"
 #include "platform/tick_schedule.h"
 #include "platform/png_decode.h"
 #include "platform/random.h"
 #include "platform/sdl_canvas.h"
 #include "platform/sdl_input.h"
+#include "platform/sdl_renderer_choice.h"
+#include "platform/sdl_x11_frame.h"
 
 namespace {
 
 uint32_t NowMs() { return SDL_GetTicks(); }
+
+std::string rendererName;
 
 // Handles window events while it waits, so the window stays alive between frames.
 class SdlTimer final : public Timer {
@@ -38,9 +43,7 @@ public:
                 return;
             }
             // In slices, so a very slow timer cannot overflow SDL's int timeout.
-            const uint32_t ms = std::min<uint32_t>(schedule_.MsUntilTick(now), 1000);
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) input_.Handle(event);
+            input_.WaitAndHandle(std::min<uint32_t>(schedule_.MsUntilTick(now), 1000));
         }
     }
 
@@ -60,10 +63,7 @@ std::string ProgramFolder() {
     return folder;
 }
 
-// Only drivers that show a window on a desktop: left to itself, SDL would
-// fall back to drawing into memory when no display can be reached. Wayland is
-// tried only when a compositor is named, as probing it prints complaints.
-// SDL_VIDEODRIVER in the environment still overrides this hint.
+// The variable's value, or nullptr when it is unset or empty.
 const char* SetInEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? value : nullptr;
@@ -99,6 +99,10 @@ bool OpenDisplay(std::string& why) {
         why = "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    // Only drivers that show a window on a desktop: left to itself, SDL would
+    // fall back to drawing into memory when no display can be reached. Wayland
+    // is tried only when a compositor is named, as probing it prints
+    // complaints. SDL_VIDEODRIVER in the environment still overrides this hint.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr ? "x11,wayland" : "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string which = x11 != nullptr ? std::string(" ") + x11 : std::string();
@@ -115,11 +119,13 @@ std::string CurrentFolder() {
     return error ? std::string("the current folder") : folder.string();
 }
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public CanvasPlatform<> {
 public:
     ~SdlPlatform() override {
+        Forwarding().DrawOn(nullptr);
         canvas_.reset();
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        frame_.reset();
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         if (started_) SDL_Quit();
     }
@@ -163,19 +169,17 @@ public:
         // Presenting never waits for the display's vertical blank.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = MakeWindowRenderer(window_, frame_);
         if (renderer_ == nullptr) {
             why = std::string("cannot make a renderer for the window: ") + SDL_GetError();
             return false;
         }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr) rendererName = info.name;
+        if (frame_ != nullptr) rendererName += ", frames in memory shared with the X server";
         SDL_ShowWindow(window_);
         canvas_ = std::make_unique<SdlCanvas>(renderer_);
-        canvas_->SetColor(pending_.r, pending_.g, pending_.b);
-        canvas_->SetAlpha(pending_.alpha);
-        canvas_->SetBlend(pending_.blend);
-        canvas_->SetRotation(pending_.rotation);
-        canvas_->SetScale(pending_.scaleX, pending_.scaleY);
+        Forwarding().DrawOn(canvas_.get());
         input_.HandlePending();
         return true;
     }
@@ -197,45 +201,23 @@ public:
         return image != nullptr ? image : fail(reason);
     }
 
-    void Cls() override {
-        if (canvas_) canvas_->Cls();
-    }
+    // The frame timer's wait comes before: presenting never waits for the display.
     void Flip(int32_t) override {
-        if (renderer_ != nullptr) SDL_RenderPresent(renderer_);
+        if (renderer_ == nullptr) return;
+        canvas_->Flush();
+        if (frame_ == nullptr) {
+            SDL_RenderPresent(renderer_);
+            return;
+        }
+        frame_->AwaitCopied();
+        SDL_RenderFlush(renderer_);
+        frame_->Hand();
     }
 
-    void SetColor(int32_t r, int32_t g, int32_t b) override {
-        if (canvas_) canvas_->SetColor(r, g, b);
-        pending_.r = r, pending_.g = g, pending_.b = b;
-    }
-    void SetAlpha(float alpha) override {
-        if (canvas_) canvas_->SetAlpha(alpha);
-        pending_.alpha = alpha;
-    }
-    void SetBlend(int32_t mode) override {
-        if (canvas_) canvas_->SetBlend(mode);
-        pending_.blend = mode;
-    }
-    void SetRotation(float degrees) override {
-        if (canvas_) canvas_->SetRotation(degrees);
-        pending_.rotation = degrees;
-    }
-    void SetScale(float sx, float sy) override {
-        if (canvas_) canvas_->SetScale(sx, sy);
-        pending_.scaleX = sx, pending_.scaleY = sy;
-    }
-
-    void DrawImage(const Image* image, float x, float y, int32_t) override {
-        if (canvas_) canvas_->DrawImage(image, x, y);
-    }
-    void DrawRect(float x, float y, float w, float h) override {
-        if (canvas_) canvas_->DrawRect(x, y, w, h);
-    }
-    void DrawLine(float x1, float y1, float x2, float y2, int32_t endPixel) override {
-        if (canvas_) canvas_->DrawLine(x1, y1, x2, y2, endPixel != 0);
-    }
-    void DrawText(const std::string& text, float x, float y) override {
-        if (canvas_) canvas_->DrawText(text, x, y);
+    // A frame starts drawing where the last one may still be being copied from.
+    void Cls() override {
+        if (frame_ != nullptr) frame_->AwaitCopied();
+        CanvasPlatform::Cls();
     }
 
     int32_t KeyHits(int32_t key) override { return Input().TakeHits(key); }
@@ -255,17 +237,18 @@ public:
     double RandomRange(double lo, double hi) override { return random_.Range(lo, hi); }
 
 private:
-    // Every query first takes in what the window has reported meanwhile.
+    // Every query first takes in what the window has reported meanwhile,
+    // within the bound SdlInput::kFreshness.
     InputState& Input() {
-        if (started_) input_.HandlePending();
+        if (started_) input_.Refresh();
         return input_.State();
     }
 
     bool started_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlX11Frame> frame_;  // what the renderer draws into, when it is not the window
     std::unique_ptr<SdlCanvas> canvas_;
-    DrawState pending_;  // the state set before the window opened, handed to its canvas
     bool centreHandles_ = false;
     SdlInput input_;
     RandomSource random_;
@@ -275,3 +258,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+
+std::string WindowRendererName() { return rendererName; }

@@ -1,80 +1,22 @@
-// The SDL back end apart from the window: the built-in font, the rules of
-// solid drawing and of input, and the canvas drawn by SDL's software
-// renderer into memory, so none of it needs a display.
+// The drawing of the SDL back end apart from the window: the rules of solid
+// drawing, turned copies, and the canvas drawn by SDL's software renderer into
+// memory on each of its paths, so none of it needs a display.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/font8x16.h"
 #include "platform/rgba_image.h"
 #include "platform/sdl_canvas.h"
-#include "platform/sdl_input_state.h"
 #include "platform/sdl_offscreen.h"
-#include "platform/sdl_solid_mask.h"
-
-namespace {
-
-int InkIn(int32_t code) {
-    int n = 0;
-    for (int32_t y = 0; y < GlyphHeight; ++y)
-        for (int32_t x = 0; x < GlyphWidth; ++x) n += GlyphPixel(code, x, y) ? 1 : 0;
-    return n;
-}
-
-}  // namespace
-
-// --- the font ----------------------------------------------------------------
-
-TEST(Font8x16, SpaceIsBlankAndEveryOtherCodeHasInk) {
-    EXPECT_EQ(InkIn(' '), 0);
-    for (int32_t code = FirstGlyph + 1; code <= LastGlyph; ++code) EXPECT_GT(InkIn(code), 0) << "code " << code;
-}
-
-TEST(Font8x16, CodesOutside32To127HaveNoGlyph) {
-    for (int32_t code : {-1, 0, 10, 31, 128, 200, 255, 1000}) {
-        EXPECT_FALSE(HasGlyph(code)) << code;
-        EXPECT_EQ(InkIn(code), 0) << code;
-    }
-    EXPECT_TRUE(HasGlyph(32));
-    EXPECT_TRUE(HasGlyph(127));
-}
-
-// A glyph table shifted by one cell or a pasted duplicate shows up here.
-TEST(Font8x16, NoTwoGlyphsAreAlike) {
-    std::set<std::vector<uint8_t>> seen;
-    for (int32_t code = FirstGlyph; code <= LastGlyph; ++code) {
-        std::vector<uint8_t> rows;
-        for (int32_t y = 0; y < GlyphHeight; ++y) rows.push_back(GlyphRow(code, y));
-        EXPECT_TRUE(seen.insert(rows).second) << "code " << code << " repeats an earlier glyph";
-    }
-}
-
-TEST(Font8x16, LettersStandOnTheBaselineAndDescendersGoBelow) {
-    const int32_t baseline = 11;
-    for (char c : std::string("AHMZ0159ahmz")) EXPECT_NE(GlyphRow(c, baseline), 0) << c;
-    for (char c : std::string("gjpqy")) {
-        bool below = false;
-        for (int32_t y = baseline + 1; y < GlyphHeight; ++y) below = below || GlyphRow(c, y) != 0;
-        EXPECT_TRUE(below) << c;
-    }
-    for (char c : std::string("AHMZ0159ahmz")) EXPECT_EQ(GlyphRow(c, baseline + 1), 0) << c;
-}
-
-// Rows 0, 1 and 15 stay blank, so lines of text 16 pixels apart never touch.
-TEST(Font8x16, GlyphsKeepClearOfTheCellEdges) {
-    for (int32_t code = FirstGlyph; code <= LastGlyph; ++code) {
-        for (int32_t y : {0, 1, 15}) EXPECT_EQ(GlyphRow(code, y), 0) << "code " << code << " row " << y;
-    }
-    EXPECT_FALSE(GlyphPixel('A', -1, 5));
-    EXPECT_FALSE(GlyphPixel('A', 8, 5));
-    EXPECT_EQ(GlyphRow('A', 16), 0);
-}
+#include "platform/sdl_turned_copies.h"
+#include "platform/solid_mask.h"
+#include "tests/canvas_helpers.h"
 
 // --- solid mode ----------------------------------------------------------------
 
@@ -102,89 +44,16 @@ TEST(SolidMode, MaskMakesPixelsOpaqueOrClearAndKeepsColours) {
     EXPECT_EQ(SolidMask(rgba, 127)[3], 0);
 }
 
-// --- input ---------------------------------------------------------------------
+// --- turned copies ----------------------------------------------------------------
 
-TEST(InputState, MapsSdlKeycodesToAsciiWithLettersUpperCase) {
+TEST(TurnedCopies, AreMadeForTheNearestWholeDegreeFrom0To359) {
     struct Case {
-        int32_t sdl, ours;
+        double rotation;
+        int32_t degrees;
     };
-    const Case cases[] = {
-        {27, 27},   {32, 32},  {'a', 65}, {'z', 90},    {'1', '1'},     {13, 13},
-        {127, 127}, {'[', '['}, {'A', 65}, {128, -1}, {0x4000004F, -1},  // an arrow key
-        {-5, -1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(InputState::KeyCodeFor(c.sdl), c.ours) << c.sdl;
-}
-
-TEST(InputState, NumbersButtonsLeftRightMiddle) {
-    EXPECT_EQ(InputState::ButtonFor(1), 1);  // SDL left
-    EXPECT_EQ(InputState::ButtonFor(3), 2);  // SDL right
-    EXPECT_EQ(InputState::ButtonFor(2), 3);  // SDL middle
-    EXPECT_EQ(InputState::ButtonFor(4), 0);
-}
-
-TEST(InputState, HitsCountPressesSinceThatKeysLastQuery) {
-    InputState in;
-    in.KeyPressed(32, false);
-    in.KeyReleased(32);
-    in.KeyPressed(32, false);
-    in.KeyPressed(65, false);
-    EXPECT_EQ(in.TakeHits(32), 2);
-    EXPECT_EQ(in.TakeHits(32), 0);
-    EXPECT_EQ(in.TakeHits(65), 1);  // another key's query did not zero it
-    in.KeyPressed(32, false);
-    EXPECT_EQ(in.TakeHits(32), 1);
-}
-
-TEST(InputState, KeyRepeatAddsNoPress) {
-    InputState in;
-    in.KeyPressed(32, false);
-    for (int i = 0; i < 5; ++i) in.KeyPressed(32, true);
-    EXPECT_EQ(in.TakeHits(32), 1);
-    EXPECT_TRUE(in.KeyDown(32));
-}
-
-TEST(InputState, HeldKeysAndButtonsFollowPressAndRelease) {
-    InputState in;
-    EXPECT_FALSE(in.KeyDown(27));
-    in.KeyPressed(27, false);
-    EXPECT_TRUE(in.KeyDown(27));
-    in.KeyReleased(27);
-    EXPECT_FALSE(in.KeyDown(27));
-    in.ButtonPressed(1);
-    EXPECT_TRUE(in.ButtonDown(1));
-    EXPECT_FALSE(in.ButtonDown(2));
-    in.ButtonReleased(1);
-    EXPECT_FALSE(in.ButtonDown(1));
-}
-
-TEST(InputState, LosingFocusReleasesEverythingButKeepsUncountedPresses) {
-    InputState in;
-    in.KeyPressed(32, false);
-    in.KeyPressed(27, false);
-    in.ButtonPressed(1);
-    in.FocusLost();
-    EXPECT_FALSE(in.KeyDown(32));
-    EXPECT_FALSE(in.KeyDown(27));
-    EXPECT_FALSE(in.ButtonDown(1));
-    EXPECT_EQ(in.TakeHits(32), 1);
-}
-
-TEST(InputState, IgnoresCodesWithoutAKeyAndKeepsTheLastMousePosition) {
-    InputState in;
-    for (int32_t key : {-1, 128, 5000}) {
-        in.KeyPressed(key, false);
-        EXPECT_FALSE(in.KeyDown(key));
-        EXPECT_EQ(in.TakeHits(key), 0);
-    }
-    in.ButtonPressed(0);
-    in.ButtonPressed(9);
-    EXPECT_FALSE(in.ButtonDown(0));
-    EXPECT_FALSE(in.ButtonDown(9));
-    in.MouseMoved(120, -4);
-    in.MouseMoved(300, 250);
-    EXPECT_EQ(in.MouseX(), 300);
-    EXPECT_EQ(in.MouseY(), 250);
+    const Case cases[] = {{0.0, 0},     {12.4, 12},  {12.5, 13},   {359.4, 359}, {359.6, 0},
+                          {-0.4, 0},    {-0.6, 359}, {-90.0, 270}, {720.0, 0},   {-725.2, 355}};
+    for (const Case& c : cases) EXPECT_EQ(SdlTurnedCopies::WholeDegrees(c.rotation), c.degrees) << c.rotation;
 }
 
 // --- the canvas ------------------------------------------------------------------
@@ -195,19 +64,13 @@ using Rgb = SdlOffscreen::Rgb;
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
-RgbaImage Filled(int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    RgbaImage img;
-    img.width = w;
-    img.height = h;
-    for (int32_t i = 0; i < w * h; ++i) img.pixels.insert(img.pixels.end(), {r, g, b, a});
-    return img;
-}
-
-class SdlCanvasTest : public ::testing::Test {
+// Every case runs on each of the canvas's paths to the renderer: they must
+// draw alike.
+class SdlCanvasTest : public ::testing::TestWithParam<SdlCanvas::Path> {
 protected:
     void SetUp() override {
         std::string why;
-        target = SdlOffscreen::Create(100, 100, why);
+        target = SdlOffscreen::Create(100, 100, why, GetParam());
         ASSERT_NE(target, nullptr) << why;
         canvas().Cls();
     }
@@ -223,9 +86,18 @@ protected:
     std::unique_ptr<SdlOffscreen> target;
 };
 
+std::string PathName(const testing::TestParamInfo<SdlCanvas::Path>& info) { return NameOf(info.param); }
+
 }  // namespace
 
-TEST_F(SdlCanvasTest, StartsWhiteOpaqueSolidUnturnedUnscaled) {
+void PrintTo(SdlCanvas::Path path, std::ostream* out) { *out << NameOf(path); }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SdlCanvasTest,
+                         testing::Values(SdlCanvas::Path::Batched, SdlCanvas::Path::TurnedCopies,
+                                         SdlCanvas::Path::Each),
+                         PathName);
+
+TEST_P(SdlCanvasTest, StartsWhiteOpaqueSolidUnturnedUnscaled) {
     const DrawState& s = canvas().State();
     EXPECT_EQ(s.r, 255);
     EXPECT_EQ(s.g, 255);
@@ -238,7 +110,7 @@ TEST_F(SdlCanvasTest, StartsWhiteOpaqueSolidUnturnedUnscaled) {
 }
 
 // The first frame's water band: alpha 0.5 is byte 127, below the solid threshold.
-TEST_F(SdlCanvasTest, SolidRectAtHalfAlphaDrawsNothingAndAboveItDrawsOpaque) {
+TEST_P(SdlCanvasTest, SolidRectAtHalfAlphaDrawsNothingAndAboveItDrawsOpaque) {
     canvas().SetColor(0, 0, 255);
     canvas().SetAlpha(0.5f);
     canvas().DrawRect(0, 50, 100, 480);
@@ -249,7 +121,7 @@ TEST_F(SdlCanvasTest, SolidRectAtHalfAlphaDrawsNothingAndAboveItDrawsOpaque) {
     EXPECT_EQ(At(50, 49), kBlack);
 }
 
-TEST_F(SdlCanvasTest, AlphaBlendedRectMixesWithWhatIsBelow) {
+TEST_P(SdlCanvasTest, AlphaBlendedRectMixesWithWhatIsBelow) {
     canvas().SetBlend(3);
     canvas().SetColor(0, 0, 255);
     canvas().SetAlpha(0.5f);
@@ -262,7 +134,7 @@ TEST_F(SdlCanvasTest, AlphaBlendedRectMixesWithWhatIsBelow) {
     EXPECT_EQ(At(50, 75), kBlack);
 }
 
-TEST_F(SdlCanvasTest, LineIncludesItsEndPixelOnlyWhenAsked) {
+TEST_P(SdlCanvasTest, LineIncludesItsEndPixelOnlyWhenAsked) {
     canvas().DrawLine(10, 10, 20, 10, true);
     canvas().DrawLine(10, 30, 20, 30, false);
     EXPECT_EQ(At(10, 10), kWhite);
@@ -280,7 +152,7 @@ TEST_F(SdlCanvasTest, LineIncludesItsEndPixelOnlyWhenAsked) {
 }
 
 // A blended line lights each pixel once, so its colour is even along it.
-TEST_F(SdlCanvasTest, BlendedLineIsEvenAlongItsLength) {
+TEST_P(SdlCanvasTest, BlendedLineIsEvenAlongItsLength) {
     canvas().SetBlend(3);
     canvas().SetAlpha(0.5f);
     canvas().DrawLine(5, 5, 90, 60, true);
@@ -289,7 +161,7 @@ TEST_F(SdlCanvasTest, BlendedLineIsEvenAlongItsLength) {
     EXPECT_EQ(At(90, 60), first);
 }
 
-TEST_F(SdlCanvasTest, LinesFarOffOrUndefinedDoNotHang) {
+TEST_P(SdlCanvasTest, LinesFarOffOrUndefinedDoNotHang) {
     canvas().DrawLine(0, 0, 1e30f, 1e30f, true);
     EXPECT_EQ(At(50, 50), kWhite);
     canvas().DrawLine(std::numeric_limits<float>::quiet_NaN(), 0, 50, 70, true);
@@ -298,7 +170,7 @@ TEST_F(SdlCanvasTest, LinesFarOffOrUndefinedDoNotHang) {
     EXPECT_EQ(At(30, 80), kWhite);
 }
 
-TEST_F(SdlCanvasTest, ScaleAndRotationActAboutALinesStart) {
+TEST_P(SdlCanvasTest, ScaleAndRotationActAboutALinesStart) {
     canvas().SetScale(2.0f, 2.0f);
     canvas().DrawLine(10, 10, 15, 10, true);  // reaches 20
     EXPECT_EQ(At(20, 10), kWhite);
@@ -309,7 +181,7 @@ TEST_F(SdlCanvasTest, ScaleAndRotationActAboutALinesStart) {
     EXPECT_EQ(At(60, 50), kBlack);
 }
 
-TEST_F(SdlCanvasTest, TextDrawsTheGlyphsTintedAtEightPixelSteps) {
+TEST_P(SdlCanvasTest, TextDrawsTheGlyphsTintedAtEightPixelSteps) {
     canvas().SetColor(255, 0, 0);
     canvas().DrawText("A\xC8" "B", 10, 20);
     int mismatches = 0;
@@ -324,7 +196,7 @@ TEST_F(SdlCanvasTest, TextDrawsTheGlyphsTintedAtEightPixelSteps) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST_F(SdlCanvasTest, TextFollowsTheSolidThresholdAndBlendsInAlphaMode) {
+TEST_P(SdlCanvasTest, TextFollowsTheSolidThresholdAndBlendsInAlphaMode) {
     canvas().SetAlpha(0.5f);
     canvas().DrawText("HHHH", 10, 10);
     EXPECT_EQ(At(11, 20), kBlack);  // the left stem of H
@@ -333,7 +205,7 @@ TEST_F(SdlCanvasTest, TextFollowsTheSolidThresholdAndBlendsInAlphaMode) {
     EXPECT_NEAR(At(11, 20).g, 127, 1);
 }
 
-TEST_F(SdlCanvasTest, ImageLandsWithItsHandleOnThePoint) {
+TEST_P(SdlCanvasTest, ImageLandsWithItsHandleOnThePoint) {
     Image* image = Make(Filled(4, 2, 0, 255, 0, 255), 2.0f, 1.0f);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, 4);
@@ -347,7 +219,7 @@ TEST_F(SdlCanvasTest, ImageLandsWithItsHandleOnThePoint) {
     EXPECT_EQ(At(48, 51), kBlack);
 }
 
-TEST_F(SdlCanvasTest, ImageTakesColourAndAlphaAsFactors) {
+TEST_P(SdlCanvasTest, ImageTakesColourAndAlphaAsFactors) {
     Image* image = Make(Filled(4, 4, 255, 255, 255, 255), 0.0f, 0.0f);
     canvas().SetBlend(3);
     canvas().SetColor(255, 0, 0);
@@ -361,7 +233,7 @@ TEST_F(SdlCanvasTest, ImageTakesColourAndAlphaAsFactors) {
 
 // Left half red, right half green: turned 90 degrees clockwise about its
 // centre, red ends up on top.
-TEST_F(SdlCanvasTest, PositiveRotationTurnsClockwiseAboutTheHandle) {
+TEST_P(SdlCanvasTest, PositiveRotationTurnsClockwiseAboutTheHandle) {
     RgbaImage img = Filled(8, 8, 255, 0, 0, 255);
     for (int32_t y = 0; y < 8; ++y)
         for (int32_t x = 4; x < 8; ++x) img.pixels[(y * 8 + x) * 4] = 0, img.pixels[(y * 8 + x) * 4 + 1] = 255;
@@ -375,7 +247,7 @@ TEST_F(SdlCanvasTest, PositiveRotationTurnsClockwiseAboutTheHandle) {
     EXPECT_EQ(At(50, 55), kBlack);
 }
 
-TEST_F(SdlCanvasTest, ScaleMultipliesTheSizeAndTheHandleOffset) {
+TEST_P(SdlCanvasTest, ScaleMultipliesTheSizeAndTheHandleOffset) {
     Image* image = Make(Filled(4, 4, 255, 255, 255, 255), 0.0f, 0.0f);
     canvas().SetBlend(3);
     canvas().SetScale(2.0f, 3.0f);
@@ -390,7 +262,7 @@ TEST_F(SdlCanvasTest, ScaleMultipliesTheSizeAndTheHandleOffset) {
     EXPECT_EQ(At(46, 43), kBlack);
 }
 
-TEST_F(SdlCanvasTest, SolidImageDrawsKeptPixelsOpaqueAndSkipsTheRest) {
+TEST_P(SdlCanvasTest, SolidImageDrawsKeptPixelsOpaqueAndSkipsTheRest) {
     struct Case {
         uint8_t pixelAlpha;
         float alpha;
@@ -409,7 +281,7 @@ TEST_F(SdlCanvasTest, SolidImageDrawsKeptPixelsOpaqueAndSkipsTheRest) {
     }
 }
 
-TEST_F(SdlCanvasTest, TurnedRectCoversItsTurnedArea) {
+TEST_P(SdlCanvasTest, TurnedRectCoversItsTurnedArea) {
     canvas().SetRotation(90.0f);
     canvas().DrawRect(50, 50, 20, 5);  // clockwise: now 5 wide to the left, 20 down
     EXPECT_EQ(At(47, 60), kWhite);
@@ -417,11 +289,32 @@ TEST_F(SdlCanvasTest, TurnedRectCoversItsTurnedArea) {
     EXPECT_EQ(At(47, 45), kBlack);
 }
 
-TEST_F(SdlCanvasTest, MakeImageRefusesPixelsThatDoNotMatchTheSize) {
+TEST_P(SdlCanvasTest, MakeImageRefusesPixelsThatDoNotMatchTheSize) {
     std::string why;
     RgbaImage bad = Filled(2, 2, 0, 0, 0, 255);
     bad.pixels.pop_back();
     EXPECT_EQ(canvas().MakeImage(bad, 0, 0, why), nullptr);
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(canvas().MakeImage(RgbaImage{}, 0, 0, why), nullptr);
+}
+
+// Whatever the batching, what is drawn later covers what was drawn before: a
+// picture drawn again after a rectangle over it is not gathered with the first.
+TEST_P(SdlCanvasTest, LaterDrawsCoverEarlierOnes) {
+    Image* image = Make(Filled(8, 8, 0, 255, 0, 255), 0.0f, 0.0f);
+    canvas().SetBlend(3);
+    canvas().DrawImage(image, 10, 10);
+    canvas().SetColor(255, 0, 0);
+    canvas().DrawRect(10, 10, 4, 4);
+    canvas().DrawLine(10, 16, 17, 16, true);
+    canvas().SetColor(255, 255, 255);
+    canvas().DrawImage(image, 12, 12);
+    canvas().DrawText("H", 30, 30);
+    canvas().SetColor(0, 0, 255);
+    canvas().DrawLine(30, 40, 37, 40, true);  // across the stems of the H
+    EXPECT_EQ(At(10, 10), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(13, 13), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(11, 16), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(13, 16), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(31, 40), (Rgb{0, 0, 255}));
 }

@@ -4,7 +4,7 @@
 # missing, so a second call is quick and needs no network.
 set -euo pipefail
 
-run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libgif-dev)
+run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev libpng-dev zlib1g-dev libgif-dev)
 # libclang-rt-14-dev holds clang's libFuzzer and sanitizer runtimes, which the
 # fuzz stage links; Debian 12's clang is clang 14, and its package does not
 # pull them in.

@@ -1,4 +1,4 @@
-#include "platform/sdl_input_state.h"
+#include "platform/input_state.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_solid_mask.h"
+#include "platform/solid_mask.h"
 
 #include <cstddef>
 

@@ -1,0 +1,182 @@
+// The real program in its window: the SDL platform tumble runs, with its
+// window, its renderer as tumble chooses it, its queries, event handling and
+// frame timer. Boxes are dropped by Space presses put on SDL's own event
+// queue, at most one a frame, and at each size runs of frames are measured:
+// the work per frame (all of it but the timer's wait) and the interval
+// between presents. Beside them, from the same frames of the same world: the
+// physics against a quiet platform, and the frames drawn into memory by
+// SDL's software renderer. Each size takes a few rounds of the three, so that
+// a burst of load on a shared machine falls on all three alike.
+//
+// Usage: tumble_window_bench [BOXES...]   (default 100 300 1000 2000 4000;
+// without a display, under xvfb-run -a)
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame_loop.h"
+#include "app/frame_timing.h"
+#include "bench/window_side_runs.h"
+#include "physics/verlet.h"
+#include "physics/world_snapshot.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_key_taps.h"
+#include "platform/sdl_platform.h"
+
+namespace {
+
+// Enough frames for a steady median, fewer where each takes long; short
+// rounds, so that load that comes and goes falls on the three runs alike.
+constexpr int kRounds = 10;
+int FramesPerRound(int boxes) { return boxes <= 1000 ? 15 : boxes <= 2000 ? 6 : 3; }
+
+bool HaveDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+bool ParseSizes(int argc, char** argv, std::vector<int>& sizes) {
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[i], &end, 10);
+        if (end == argv[i] || *end != '\0' || n < 1 || n > 100000 || (!sizes.empty() && n <= sizes.back()))
+            return false;
+        sizes.push_back(static_cast<int>(n));
+    }
+    if (sizes.empty()) sizes = {100, 300, 1000, 2000, 4000};
+    return true;
+}
+
+int Boxes() { return BoxCounter - 2; }
+
+// Presses Space until `boxes` boxes have been dropped; a new press is queued
+// once the last one has dropped its box, so no two land in one frame.
+bool DropUntil(int boxes, FrameClock& clock, std::string& why) {
+    int tapped = -1;
+    int reported = Boxes();
+    while (Boxes() < boxes) {
+        if (Boxes() != tapped) {
+            if (!PushKeyTap(KeySpace, why)) return false;
+            tapped = Boxes();
+        }
+        clock.FrameBegin();
+        RunFrame();
+        clock.FrameEnd();
+        if (Boxes() >= reported + 250) {
+            reported = Boxes();
+            std::fprintf(stderr, "  %d boxes dropped, %.1f ms of work a frame\n", reported, clock.WorkMs());
+        }
+    }
+    return true;
+}
+
+struct Row {
+    int boxes = 0;
+    int32_t particles = 0;
+    double work = 0, interval = 0, physicsInWindow = 0, polls = 0, physics = 0, softwareDrawing = 0;
+};
+
+Row Measure(int boxes, Platform& window, FrameClock& clock, SideRunner& sides) {
+    Row row;
+    row.boxes = boxes;
+    row.particles = VerletCount;
+    const int frames = FramesPerRound(boxes);
+    std::vector<double> work, interval, physics;
+    SideRuns side;
+    int64_t polls = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const WorldSnapshot start = SaveWorld();
+        const int64_t before = DisplayPolls();
+        for (int f = 0; f < frames; ++f) {
+            clock.FrameBegin();
+            RunFrame();
+            clock.FrameEnd();
+            work.push_back(clock.WorkMs());
+            // The first frame of a round follows the side runs, not a frame.
+            if (f > 0) interval.push_back(clock.IntervalMs());
+            physics.push_back(clock.PhysicsMs());
+        }
+        polls += DisplayPolls() - before;
+        sides.Run(start, frames, side);
+        UsePlatform(&window);
+        FramePhaseObserver = &clock;
+    }
+    row.polls = static_cast<double>(polls) / (kRounds * frames);
+    row.work = Median(work);
+    row.interval = Median(interval);
+    row.physicsInWindow = Median(physics);
+    row.physics = Median(side.physicsMs);
+    row.softwareDrawing = Median(side.softwareDrawingMs);
+    return row;
+}
+
+void PrintTable(const std::vector<Row>& rows) {
+    std::printf("\nMedian milliseconds per frame; the same frames of the same world run three ways, in\n"
+                "rounds: in the window (work: the frame less the timer's wait; interval: present to\n"
+                "present; physics in window: the frame's two steps there; window drawing: work less that\n"
+                "physics), physics alone against a quiet platform, and drawn into memory by SDL's\n"
+                "software renderer (software drawing: that frame less its physics).\n"
+                "Window renderer: %s.\n\n",
+                WindowRendererName().c_str());
+    std::printf("| boxes | particles | work | interval | physics in window | physics alone | software drawing |"
+                " physics + software | work / (physics + software) | window drawing | window / software drawing |"
+                " polls per frame |\n");
+    std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const Row& r : rows) {
+        const double floor = r.physics + r.softwareDrawing;
+        const double windowDrawing = r.work - r.physicsInWindow;
+        std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f |\n", r.boxes,
+                    r.particles, r.work, r.interval, r.physicsInWindow, r.physics, r.softwareDrawing, floor,
+                    r.work / floor, windowDrawing, windowDrawing / r.softwareDrawing, r.polls);
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    if (!ParseSizes(argc, argv, sizes)) {
+        std::fprintf(stderr, "usage: tumble_window_bench [BOXES...]  (box counts in rising order)\n");
+        return 2;
+    }
+    if (!HaveDisplay()) {
+        std::fprintf(stderr, "tumble_window_bench: no display (DISPLAY is not set): it needs a window; "
+                             "run it under xvfb-run -a\n");
+        return 1;
+    }
+    std::unique_ptr<Platform> window = MakeSdlPlatform();
+    UsePlatform(window.get());
+    std::string why;
+    if (!window->Start(why) || !StartUp(why)) {
+        std::fprintf(stderr, "tumble_window_bench: %s\n", why.c_str());
+        return 1;
+    }
+    SideRunner sides;
+    if (!sides.Start(why)) {
+        std::fprintf(stderr, "tumble_window_bench: %s\n", why.c_str());
+        return 1;
+    }
+    FrameClock clock;
+    FramePhaseObserver = &clock;
+    std::vector<Row> rows;
+    for (int boxes : sizes) {
+        if (!DropUntil(boxes, clock, why)) {
+            std::fprintf(stderr, "tumble_window_bench: %s\n", why.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "measuring %d boxes\n", boxes);
+        rows.push_back(Measure(boxes, *window, clock, sides));
+        std::fprintf(stderr, "  work %.2f ms, interval %.2f ms, physics alone %.2f ms, software drawing %.2f ms\n",
+                     rows.back().work, rows.back().interval, rows.back().physics, rows.back().softwareDrawing);
+    }
+    PrintTable(rows);
+    FramePhaseObserver = nullptr;
+    return 0;
+}
