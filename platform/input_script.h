@@ -1,25 +1,32 @@
 #pragma once
-// Keys and mouse given frame by frame, for a platform without a keyboard or
-// a mouse: what is scripted for a frame takes effect once that frame begins.
+// Keys and mouse given point by point, for a platform without a keyboard or
+// a mouse: what is scripted for a point takes effect once the session
+// reaches it (see platform/script_point.h).
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/script_point.h"
+
 class InputScript {
 public:
-    void HitKey(int32_t frame, int32_t key, int32_t presses);
-    void HoldKey(int32_t frame, int32_t key);  // held from `frame` on
-    void ReleaseKey(int32_t frame, int32_t key);
-    void MoveMouse(int32_t frame, int32_t x, int32_t y);
-    void PressMouse(int32_t frame);
-    void ReleaseMouse(int32_t frame);
+    void HitKey(ScriptPoint at, int32_t key, int32_t presses);
+    void HoldKey(ScriptPoint at, int32_t key);  // held from `at` on
+    void ReleaseKey(ScriptPoint at, int32_t key);
+    void MoveMouse(ScriptPoint at, int32_t x, int32_t y);
+    void PressMouse(ScriptPoint at);
+    void ReleaseMouse(ScriptPoint at);
 
-    // Takes in the script of every frame up to `frame` not taken in yet.
-    void CatchUp(int32_t frame);
+    // Takes in the script of every point up to `now` not taken in yet. Called
+    // before every read, so the common case, nothing due, is one comparison.
+    void CatchUp(ScriptPoint now) {
+        if (now.Key() >= nextDue_) TakeIn(now.Key());
+    }
 
     // Presses of `key` since it was last asked about; then none.
     int32_t TakeHits(int32_t key);
@@ -29,15 +36,20 @@ public:
     int32_t MouseY() const { return mouseY_; }
 
 private:
-    struct FrameScript {
+    struct PointScript {
         std::map<int32_t, int32_t> hits;
         std::vector<std::pair<int32_t, bool>> keys;  // key, held
         std::optional<std::pair<int32_t, int32_t>> mouse;
         std::optional<bool> button;
     };
+    static constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
-    std::map<int32_t, FrameScript> script_;
-    int32_t caughtUp_ = -1;  // the last frame whose script has been taken in
+    PointScript& At(ScriptPoint at);
+    void TakeIn(int64_t now);
+
+    std::map<int64_t, PointScript> script_;
+    int64_t takenUpTo_ = -1;  // every point up to this key has been taken in
+    int64_t nextDue_ = kNever;  // the first scripted key above takenUpTo_
     std::map<int32_t, int32_t> pendingHits_;
     std::set<int32_t> held_;
     int32_t mouseX_ = 0;

@@ -4,7 +4,8 @@
 
 int32_t InputState::KeyCodeFor(int32_t sdlKeycode) {
     if (sdlKeycode >= 'a' && sdlKeycode <= 'z') return sdlKeycode - 'a' + 'A';
-    if (sdlKeycode >= 0 && sdlKeycode < KeyCodeCount) return sdlKeycode;
+    // ASCII only: the codes above are ours, for keys SDL numbers otherwise.
+    if (sdlKeycode >= 0 && sdlKeycode < 128) return sdlKeycode;
     return -1;
 }
 

@@ -7,12 +7,14 @@
 
 class InputState {
 public:
-    // Our key codes: ASCII, letters as their upper-case code (65 = A).
-    static constexpr int32_t KeyCodeCount = 128;
+    // Our key codes: ASCII, letters as their upper-case code (65 = A), and
+    // from 128 on the keys without an ASCII code (see platform.h).
+    static constexpr int32_t KeyCodeCount = 256;
     static constexpr int32_t ButtonCount = 3;
 
-    // Our code for an SDL keycode; -1 for keys outside ASCII. SDL gives the
-    // ASCII keys their own code, letters in lower case.
+    // Our code for an SDL keycode of an ASCII key; -1 for any other. SDL
+    // gives the ASCII keys their own code, letters in lower case; the keys
+    // without one are mapped where SDL's names for them are known.
     static int32_t KeyCodeFor(int32_t sdlKeycode);
     // Our number for an SDL mouse button: 1 left, 2 right, 3 middle; 0 otherwise.
     static int32_t ButtonFor(int32_t sdlButton);

@@ -23,10 +23,12 @@ public:
     virtual void Wait() = 0;
 };
 
-// Key codes the program uses; letters read as their upper-case ASCII code.
+// Key codes the program uses; letters read as their upper-case ASCII code,
+// and keys without an ASCII code get codes from 128 on.
 inline constexpr int32_t KeyEscape = 27;
 inline constexpr int32_t KeySpace = 32;
 inline constexpr int32_t KeyA = 65;
+inline constexpr int32_t KeyRight = 129;  // the Right arrow
 inline constexpr int32_t MouseLeft = 1;
 
 // Blend modes: 1 draws opaque and skips pixels whose alpha is below 128/255;

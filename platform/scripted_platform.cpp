@@ -66,6 +66,7 @@ void ScriptedPlatform::Cls() { Record(Call::Cls, {}); }
 void ScriptedPlatform::Flip(int32_t sync) {
     Record(Call::Flip, {double(sync)});
     ++flips_;
+    reads_ = 0;
 }
 
 void ScriptedPlatform::SetColor(int32_t r, int32_t g, int32_t b) {
@@ -111,40 +112,40 @@ void ScriptedPlatform::DrawText(const std::string& text, float x, float y) {
 }
 
 int32_t ScriptedPlatform::KeyHits(int32_t key) {
-    CatchUp();
+    Read();
     const int32_t n = input_.TakeHits(key);
     Record(Call::KeyHits, {double(key)}).result = n;
     return n;
 }
 
 int32_t ScriptedPlatform::KeyIsDown(int32_t key) {
-    CatchUp();
+    Read();
     const int32_t down = input_.Held(key) ? 1 : 0;
     Record(Call::KeyIsDown, {double(key)}).result = down;
     return down;
 }
 
 int32_t ScriptedPlatform::MouseIsDown(int32_t button) {
-    CatchUp();
+    Read();
     const int32_t down = (button == MouseLeft && input_.Button()) ? 1 : 0;
     Record(Call::MouseIsDown, {double(button)}).result = down;
     return down;
 }
 
 int32_t ScriptedPlatform::MouseX() {
-    CatchUp();
+    Read();
     Record(Call::MouseX, {}).result = input_.MouseX();
     return input_.MouseX();
 }
 
 int32_t ScriptedPlatform::MouseY() {
-    CatchUp();
+    Read();
     Record(Call::MouseY, {}).result = input_.MouseY();
     return input_.MouseY();
 }
 
 int32_t ScriptedPlatform::Millis() {
-    const int32_t ms = clock_.Now();
+    const int32_t ms = clock_.Now(Read());
     Record(Call::Millis, {}).result = ms;
     return ms;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A platform back end driven by a script instead of a window: keys, mouse,
-// clock and random draws are given per frame, and every call the program
-// makes is recorded with its arguments and the drawing state in force.
-// Frames are counted by Flip calls: frame F is what runs after F flips.
+// clock and random draws are given per frame, or per read within a frame
+// (platform/script_point.h), and every call the program makes is recorded
+// with its arguments and the drawing state in force. Frames are counted by
+// Flip calls: frame F is what runs after F flips.
 
 #include <cstdint>
 #include <deque>
@@ -24,18 +25,21 @@ public:
     ~ScriptedPlatform() override;
 
     // --- the script ---------------------------------------------------------
-    void HitKey(int32_t frame, int32_t key, int32_t presses = 1) { input_.HitKey(frame, key, presses); }
-    void HoldKey(int32_t frame, int32_t key) { input_.HoldKey(frame, key); }  // held from `frame` on
-    void ReleaseKey(int32_t frame, int32_t key) { input_.ReleaseKey(frame, key); }
-    void MoveMouse(int32_t frame, int32_t x, int32_t y) { input_.MoveMouse(frame, x, y); }
-    void PressMouse(int32_t frame) { input_.PressMouse(frame); }
-    void ReleaseMouse(int32_t frame) { input_.ReleaseMouse(frame); }
+    // `at` is a frame, or a frame and a read within it.
+    void HitKey(ScriptPoint at, int32_t key, int32_t presses = 1) { input_.HitKey(at, key, presses); }
+    void HoldKey(ScriptPoint at, int32_t key) { input_.HoldKey(at, key); }  // held from `at` on
+    void ReleaseKey(ScriptPoint at, int32_t key) { input_.ReleaseKey(at, key); }
+    void MoveMouse(ScriptPoint at, int32_t x, int32_t y) { input_.MoveMouse(at, x, y); }
+    void PressMouse(ScriptPoint at) { input_.PressMouse(at); }
+    void ReleaseMouse(ScriptPoint at) { input_.ReleaseMouse(at); }
     // Millis() during start-up, and the default advance per frame.
     void SetStartClock(int32_t ms) { clock_.SetStart(ms); }
     void SetClockStep(int32_t ms) { clock_.SetStep(ms); }
     // Millis() after the timer wait of one frame (and until the next wait);
     // otherwise start + step x (frame + 1).
     void SetClock(int32_t frame, int32_t ms) { clock_.SetAfterWait(frame, ms); }
+    // Millis() reads `ms` from `at` on; later waits add the step to it.
+    void SetClockReading(ScriptPoint at, int32_t ms) { clock_.SetReading(at, ms); }
     // Returned by the next RandomRange calls, in order, before the generator.
     void QueueRandom(double value) { randomQueue_.push_back(value); }
     // Every SeedRandom call seeds with this value instead of its argument.
@@ -50,6 +54,8 @@ public:
     void ClearCalls() { record_.Clear(); }
     std::vector<RecordedCall> CallsInFrame(int32_t frame) const { return record_.CallsInFrame(frame); }
     int32_t Frame() const { return flips_; }
+    // The point the next read will be.
+    ScriptPoint NextRead() const { return {flips_, reads_}; }
     const DrawState& State() const { return state_; }
     int32_t MouseXNow() const { return input_.MouseX(); }
     int32_t MouseYNow() const { return input_.MouseY(); }
@@ -91,8 +97,12 @@ protected:
     }
 
 private:
-    // Input queries see the script of every frame that has begun.
-    void CatchUp() { input_.CatchUp(flips_); }
+    // A read sees the script of every point up to its own, and counts.
+    ScriptPoint Read() {
+        const ScriptPoint now{flips_, reads_++};
+        input_.CatchUp(now);
+        return now;
+    }
 
     InputScript input_;
     ScriptedClock clock_;
@@ -106,6 +116,7 @@ private:
     bool started_ = false;
 
     int32_t flips_ = 0;
+    int32_t reads_ = 0;  // in this frame
     DrawState state_;
     RandomSource random_;
     CallRecorder record_;

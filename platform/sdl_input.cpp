@@ -2,9 +2,21 @@
 
 #include <SDL.h>
 
+#include "platform/platform.h"
+
 namespace {
 
 int64_t polls = 0;
+
+// The keypad's plus and minus read as the main keyboard's.
+int32_t KeyOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_RIGHT: return KeyRight;
+        case SDLK_KP_PLUS: return '+';
+        case SDLK_KP_MINUS: return '-';
+        default: return InputState::KeyCodeFor(sym);
+    }
+}
 
 }  // namespace
 
@@ -13,10 +25,10 @@ int64_t DisplayPolls() { return polls; }
 void SdlInput::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            state_.KeyPressed(InputState::KeyCodeFor(event.key.keysym.sym), event.key.repeat != 0);
+            state_.KeyPressed(KeyOf(event.key.keysym.sym), event.key.repeat != 0);
             break;
         case SDL_KEYUP:
-            state_.KeyReleased(InputState::KeyCodeFor(event.key.keysym.sym));
+            state_.KeyReleased(KeyOf(event.key.keysym.sym));
             break;
         case SDL_MOUSEBUTTONDOWN:
             state_.ButtonPressed(InputState::ButtonFor(event.button.button));

@@ -45,3 +45,24 @@ SdlOffscreen::Rgb SdlOffscreen::Pixel(int32_t x, int32_t y) {
     SDL_GetRGB(value, surface_->format, &rgb.r, &rgb.g, &rgb.b);
     return rgb;
 }
+
+RgbaImage SdlOffscreen::Snapshot() {
+    canvas_->Flush();
+    SDL_RenderFlush(renderer_);
+    RgbaImage shot;
+    shot.width = surface_->w;
+    shot.height = surface_->h;
+    shot.pixels.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4);
+    uint8_t* out = shot.pixels.data();
+    for (int32_t y = 0; y < shot.height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
+        for (int32_t x = 0; x < shot.width; ++x) {
+            uint32_t value = 0;
+            std::memcpy(&value, row + static_cast<size_t>(x) * 4, sizeof value);
+            SDL_GetRGB(value, surface_->format, &out[0], &out[1], &out[2]);
+            out[3] = 255;
+            out += 4;
+        }
+    }
+    return shot;
+}

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/rgba_image.h"
 #include "platform/sdl_canvas.h"
 
 struct SDL_Surface;
@@ -33,6 +34,8 @@ public:
     // The pixel as drawn so far, all that the canvas holds back included;
     // black outside the surface.
     Rgb Pixel(int32_t x, int32_t y);
+    // The whole surface as drawn so far, every pixel opaque.
+    RgbaImage Snapshot();
 
 private:
     SdlOffscreen(SDL_Surface* surface, SDL_Renderer* renderer, std::unique_ptr<SdlCanvas> canvas);

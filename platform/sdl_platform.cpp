@@ -71,14 +71,16 @@ const char* SetInEnvironment(const char* name) {
 
 // Xlib ends the process when the connection to the X server breaks (the
 // server ended or was killed); the program says so in its own one line
-// first. Nothing else runs after it: every clean-up would talk to the
-// server that is gone.
+// first. Nothing else runs after it but the hook a program set, which
+// touches no display: every clean-up would talk to the server that is gone.
 char LostDisplayName[256] = "";
+void (*DisplayLostHook)() = nullptr;
 
 int OnDisplayLost(Display*) {
     std::fprintf(stderr, "tumble: lost the connection to the display%s%s\n", LostDisplayName[0] != '\0' ? " " : "",
                  LostDisplayName);
     std::fflush(stderr);
+    if (DisplayLostHook != nullptr) DisplayLostHook();
     std::_Exit(1);
 }
 
@@ -260,3 +262,5 @@ private:
 std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
 
 std::string WindowRendererName() { return rendererName; }
+
+void SetDisplayLostHook(void (*hook)()) { DisplayLostHook = hook; }

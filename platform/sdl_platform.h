@@ -9,6 +9,11 @@
 
 std::unique_ptr<Platform> MakeSdlPlatform();
 
+// Called when the connection to the display breaks, after the one line that
+// says so and before the process ends with status 1: the last chance to
+// finish what must not be lost. It must not use the display.
+void SetDisplayLostHook(void (*hook)());
+
 // The name SDL gives the renderer of the window opened last ("opengl",
 // "software", ...); empty before any window.
 std::string WindowRendererName();

@@ -82,7 +82,7 @@ TEST(InputState, LosingFocusReleasesEverythingButKeepsUncountedPresses) {
 
 TEST(InputState, IgnoresCodesWithoutAKeyAndKeepsTheLastMousePosition) {
     InputState in;
-    for (int32_t key : {-1, 128, 5000}) {
+    for (int32_t key : {-1, InputState::KeyCodeCount, 5000}) {
         in.KeyPressed(key, false);
         EXPECT_FALSE(in.KeyDown(key));
         EXPECT_EQ(in.TakeHits(key), 0);

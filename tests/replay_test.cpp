@@ -56,7 +56,7 @@ std::vector<std::string> Lines(const std::string& text, const std::string& prefi
 
 // A few hundred frames with boxes in a heap on the slopes and in the water,
 // drags that start, move and stop, and resets of the rate lines.
-std::string SessionScript() {
+std::string GoldenSession() {
     std::ostringstream s;
     s << "seed 7\nframes 400\n";
     for (int f = 0; f < 240; f += 8) s << "at " << f << " space\n";
@@ -156,7 +156,7 @@ TEST(Replay, BadCommandLinesExitWithStatusTwo) {
 // Any change to the results of the simulation must be a deliberate one: the
 // digest of this session's dumps is the same in every build.
 TEST(Replay, SessionReplaysBitIdenticallyToItsGoldenDigest) {
-    const std::string script = WriteScript("session.txt", SessionScript());
+    const std::string script = WriteScript("session.txt", GoldenSession());
     const ReplayRun first = Replay({"--dump", "all", script});
     const ReplayRun second = Replay({"--dump", "all", script});
     ASSERT_EQ(first.status, 0) << first.err;

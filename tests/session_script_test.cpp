@@ -1,4 +1,4 @@
-#include "tools/replay/session_script.h"
+#include "app/session_script.h"
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,7 @@
 #include "physics/verlet.h"
 #include "platform/scripted_platform.h"
 #include "tests/finite_world.h"
-#include "tools/replay/session_script.h"
+#include "app/session_script.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/scripted_platform.h"
 #include "tests/finite_world.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tools/replay/session_script.h"
+#include "app/session_script.h"
 
 namespace {
 

@@ -1,67 +1,55 @@
 #include "tools/replay/replay.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include "app/frame_loop.h"
+#include "app/frame_timing.h"
+#include "app/session_script.h"
+#include "app/world_digest.h"
 #include "physics/constraint.h"
 #include "physics/contact.h"
 #include "physics/verlet.h"
+#include "platform/file_bytes.h"
 #include "platform/platform.h"
+#include "platform/terminal.h"
+#include "tools/replay/frame_output.h"
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_platform.h"
-#include "tools/replay/session_script.h"
+#include "tools/replay/replay_progress.h"
+#include "tools/replay/replay_window.h"
 #include "tools/replay/world_dump.h"
 
 namespace {
 
-bool ReadAll(const std::string& path, std::string& text, std::string& why) {
+int Failed(std::FILE* err, const std::string& why, int status) {
+    std::fprintf(err, "tumble-replay: %s\n", why.c_str());
+    return status;
+}
+
+bool ReadScriptText(const std::string& path, std::string& text, std::string& why) {
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return true;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot read the script " + path;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, why)) {
+        why = "cannot read the script " + path + ": " + why;
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        why = "cannot read the script " + path;
-        return false;
-    }
-    text = s.str();
+    text.assign(bytes.begin(), bytes.end());
     return true;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+bool LoadScript(const std::string& path, SessionScript& script, std::string& why) {
+    std::string text;
+    if (!ReadScriptText(path, text, why)) return false;
+    if (ParseSessionScript(text, script, why)) return true;
+    why = ScriptName(path) + ": " + why;
+    return false;
 }
-
-double Max(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
-
-// Times the physics passes of each frame; the rest of a frame is drawing.
-class PhysicsClock final : public FramePhases {
-public:
-    void PhysicsBegin() override { begin_ = std::chrono::steady_clock::now(); }
-    void PhysicsEnd() override {
-        lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin_).count();
-    }
-    double LastMs() const { return lastMs_; }
-
-private:
-    std::chrono::steady_clock::time_point begin_;
-    double lastMs_ = 0.0;
-};
 
 // Closes a file opened for --out at every return.
 struct OutFile {
@@ -70,50 +58,6 @@ struct OutFile {
         if (file != nullptr) std::fclose(file);
     }
 };
-
-// The three globals a replay installs: the platform the program's free
-// functions reach, the observer of the frame's physics and the contact step.
-// The replay's platform dies with RunReplay, so whatever way the run ends,
-// all three are put back as they were and nothing reaches it afterwards.
-class InstalledReplay {
-public:
-    InstalledReplay(Platform& platform, FramePhases& phases, ContactMode contact)
-        : platform_(InstalledPlatform()), phases_(FramePhaseObserver), contact_(ContactStep) {
-        UsePlatform(&platform);
-        FramePhaseObserver = &phases;
-        ContactStep = contact;
-    }
-    ~InstalledReplay() {
-        UsePlatform(platform_);
-        FramePhaseObserver = phases_;
-        ContactStep = contact_;
-    }
-    InstalledReplay(const InstalledReplay&) = delete;
-    InstalledReplay& operator=(const InstalledReplay&) = delete;
-
-private:
-    Platform* platform_;
-    FramePhases* phases_;
-    ContactMode contact_;
-};
-
-struct FrameTimes {
-    std::vector<double> physicsMs;
-    std::vector<double> drawingMs;
-};
-
-int Failed(std::FILE* err, const std::string& why, int status) {
-    std::fprintf(err, "tumble-replay: %s\n", why.c_str());
-    return status;
-}
-
-bool LoadScript(const std::string& path, SessionScript& script, std::string& why) {
-    std::string text;
-    if (!ReadAll(path, text, why)) return false;
-    if (ParseSessionScript(text, script, why)) return true;
-    why = (path == "-" ? std::string("standard input") : path) + ": " + why;
-    return false;
-}
 
 // Dumps and traces go to --out when it is given.
 bool OpenOutput(const std::string& path, OutFile& file, std::FILE*& out, std::string& why) {
@@ -127,19 +71,23 @@ bool OpenOutput(const std::string& path, OutFile& file, std::FILE*& out, std::st
     return true;
 }
 
-// Frame `f`, recorded if it is traced and drawn if it is saved, and timed;
+struct FrameTimes {
+    std::vector<double> physicsMs;
+    std::vector<double> drawingMs;
+};
+
+// Frame `f`, recorded if it is traced and drawn if it is wanted, and timed;
 // false when Escape ends the session at its top.
-bool RunReplayFrame(const ReplayOptions& o, ReplayPlatform& platform, int32_t f, const PhysicsClock& clock,
-                    FrameTimes& times) {
+bool RunReplayFrame(const ReplayOptions& o, ReplayPlatform& platform, const FrameOutput& frames, int32_t f,
+                    FrameClock& clock, FrameTimes& times) {
     platform.SetRecording(o.Traced(f));
-    platform.SetRendering(o.Saved(f));
-    const auto t0 = std::chrono::steady_clock::now();
+    platform.SetRendering(frames.Wanted(f));
+    clock.FrameBegin();
     const bool ran = RunFrame();
-    const auto t1 = std::chrono::steady_clock::now();
+    clock.FrameEnd();
     if (!ran) return false;
-    const double frameMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    times.physicsMs.push_back(clock.LastMs());
-    times.drawingMs.push_back(frameMs - clock.LastMs());
+    times.physicsMs.push_back(clock.PhysicsMs());
+    times.drawingMs.push_back(clock.FrameMs() - clock.PhysicsMs());
     return true;
 }
 
@@ -152,36 +100,89 @@ void WriteFrame(const ReplayOptions& o, ReplayPlatform& platform, int32_t f, std
     if (o.Dumped(f)) DumpWorld(out, f, {platform.MouseXNow(), platform.MouseYNow(), platform.ButtonNow() ? 1 : 0});
 }
 
+double Max(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+double MedianOrZero(const std::vector<double>& v) { return v.empty() ? 0.0 : Median(v); }
+
 void WriteStats(std::FILE* out, int32_t frames, const FrameTimes& times) {
     std::fprintf(out, "frames %d\nboxes %d\nparticles %d\nconstraints %d\n", frames, BoxCounter - 2, VerletCount,
                  ConstraintCount);
-    std::fprintf(out, "physics ms median %.3f max %.3f\n", Median(times.physicsMs), Max(times.physicsMs));
-    std::fprintf(out, "drawing ms median %.3f max %.3f\n", Median(times.drawingMs), Max(times.drawingMs));
+    std::fprintf(out, "physics ms median %.3f max %.3f\n", MedianOrZero(times.physicsMs), Max(times.physicsMs));
+    std::fprintf(out, "drawing ms median %.3f max %.3f\n", MedianOrZero(times.drawingMs), Max(times.drawingMs));
 }
 
 // The session: start-up, then frames until Escape, each followed by what the
-// options ask for. Returns the exit status.
+// options ask for and the check of its digest. Returns the exit status.
 int Replay(const ReplayOptions& o, const SessionScript& script, std::FILE* out, std::FILE* err) {
-    ReplayPlatform platform(o.pngDir);
-    ApplySessionScript(script, platform);
-    PhysicsClock physicsClock;
-    const InstalledReplay installed(platform, physicsClock, o.contact);
-    platform.SetRecording(false);
+    FrameOutput frames(o.pngDir, o.gifPath, o.every);
     std::string why;
+    if (!frames.Open(why)) return Failed(err, why, 1);
+    ReplayPlatform platform(frames.Any());
+    ApplySessionScript(script, platform);
+    FrameClock clock;
+    const InstalledReplay installed(platform, clock, o.contact);
+    platform.SetRecording(false);
     if (!platform.Start(why) || !StartUp(why)) return Failed(err, why, 1);
+    ReplayProgress progress(err, IsTerminal(err), script.frames);
+    DigestCheck check(script);
     FrameTimes times;
-    int32_t frames = 0;
-    for (int32_t f = 0; RunReplayFrame(o, platform, f, physicsClock, times); ++f) {
-        ++frames;
+    int32_t ran = 0;
+    for (int32_t f = 0; RunReplayFrame(o, platform, frames, f, clock, times); ++f) {
+        ++ran;
         WriteFrame(o, platform, f, out);
-        if (!platform.SaveFrame(f, why)) return Failed(err, why, 1);
+        RgbaImage picture;
+        if (platform.TakeFrame(picture) && !frames.Save(f, picture, why)) return Failed(err, why, 1);
+        if (!check.After(f, why)) {
+            progress.Clear();
+            return Failed(err, ScriptName(o.script) + ": " + why, DivergedStatus);
+        }
+        progress.Ran(f);
     }
-    if (o.stats) WriteStats(out, frames, times);
+    progress.Clear();
+    if (!frames.Finish(why)) return Failed(err, why, 1);
+    if (o.stats) WriteStats(out, ran, times);
     if (std::fflush(out) != 0 || std::ferror(out)) return Failed(err, "cannot write the output", 1);
+    if (check.Any()) std::fprintf(err, "tumble-replay: %s\n", check.Summary().c_str());
     return 0;
 }
 
 }  // namespace
+
+std::string ScriptName(const std::string& path) { return path == "-" ? std::string("standard input") : path; }
+
+InstalledReplay::InstalledReplay(Platform& platform, FramePhases& phases, ContactMode contact)
+    : platform_(InstalledPlatform()), phases_(FramePhaseObserver), contact_(ContactStep) {
+    UsePlatform(&platform);
+    FramePhaseObserver = &phases;
+    ContactStep = contact;
+}
+
+InstalledReplay::~InstalledReplay() {
+    UsePlatform(platform_);
+    FramePhaseObserver = phases_;
+    ContactStep = contact_;
+}
+
+DigestCheck::DigestCheck(const SessionScript& script) : digests_(script.digests) {}
+
+bool DigestCheck::After(int32_t frame, std::string& why) {
+    const auto it = digests_.find(frame);
+    if (it == digests_.end()) return true;
+    const WorldDigest now = DigestWorld();
+    const std::string_view field = FirstDifference(it->second, now);
+    if (field.empty()) {
+        ++verified_;
+        return true;
+    }
+    why = "diverged at frame " + std::to_string(frame) + ": " + std::string(field) + " is not what was recorded";
+    return false;
+}
+
+std::string DigestCheck::Summary() const {
+    std::string line = "verified " + std::to_string(verified_) + " checkpoint" + (verified_ == 1 ? "" : "s");
+    const size_t unreached = digests_.size() - static_cast<size_t>(verified_);
+    if (unreached > 0) line += "; " + std::to_string(unreached) + " after the last frame were not reached";
+    return line;
+}
 
 int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     ReplayOptions o;
@@ -193,6 +194,7 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
     }
     SessionScript script;
     if (!LoadScript(o.script, script, why)) return Failed(err, why, 2);
+    if (o.window) return ReplayInWindow(o, script, err);
     OutFile file;
     if (!OpenOutput(o.out, file, out, why)) return Failed(err, why, 1);
     return Replay(o, script, out, err);

@@ -1,6 +1,7 @@
 #include "tools/replay/replay_options.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -8,12 +9,19 @@ namespace {
 constexpr const char* kUsage =
     "usage: tumble-replay [OPTIONS] SCRIPT\n"
     "Runs a scripted session of tumble without a window. SCRIPT is a file, or - for standard input.\n"
+    "A recording's digests are checked after every frame: the first frame that went another way\n"
+    "ends the replay with status 3.\n"
     "\n"
     "  --dump F1,F2,...|all  print the world state after those frames\n"
     "  --trace F1-F2         print every platform call made during frames F1 to F2\n"
     "  --out FILE            write dumps and traces to FILE instead of standard output\n"
     "  --png DIR             save frames as PNG files in DIR (frame-NNNNNN.png)\n"
-    "  --every N             with --png, save every Nth frame (default 1)\n"
+    "  --gif FILE            write the frames as drawn to FILE, an animated GIF\n"
+    "  --every N             with --png or --gif, every Nth frame (default 1); a GIF frame then\n"
+    "                        lasts 33 ms x N\n"
+    "  --window              play the session in a window at 30 frames a second: P pauses and\n"
+    "                        resumes, Right steps a frame while paused, + and - change the speed\n"
+    "                        (1/4x to 8x), Escape ends\n"
     "  --stats               print counts and per-frame timings at the end\n"
     "  --contact MODE        the particle contact step: fast (the default, grid-accelerated)\n"
     "                        or literal (every particle against every other); same results\n"
@@ -98,10 +106,14 @@ bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& o, 
             if (!value(o.out)) return false;
         } else if (a == "--png") {
             if (!value(o.pngDir)) return false;
+        } else if (a == "--gif") {
+            if (!value(o.gifPath)) return false;
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--every") {
             if (!value(v)) return false;
-            if (!ParseFrame(v, o.every) || o.every < 1) {
-                why = "--every takes a whole number of at least 1";
+            if (!ParseFrame(v, o.every) || o.every < 1 || o.every > ReplayOptions::MaxEvery) {
+                why = "--every takes a whole number from 1 to " + std::to_string(ReplayOptions::MaxEvery);
                 return false;
             }
         } else if (a.size() > 1 && a[0] == '-') {
@@ -116,6 +128,12 @@ bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& o, 
     }
     if (!o.help && o.script.empty()) {
         why = "no script given";
+        return false;
+    }
+    // The window draws the frames itself, and shows them instead of writing them.
+    if (o.window && (!o.pngDir.empty() || !o.gifPath.empty() || o.stats || o.dumpAll || !o.dumpFrames.empty() ||
+                     o.traceTo >= o.traceFrom || !o.out.empty())) {
+        why = "--window plays the session only: it takes no --png, --gif, --dump, --trace, --stats or --out";
         return false;
     }
     return true;

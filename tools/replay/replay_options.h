@@ -9,6 +9,9 @@
 #include "physics/contact.h"
 
 struct ReplayOptions {
+    // A GIF frame's delay, 33 ms x every, must fit the file's 16-bit centiseconds.
+    static constexpr int32_t MaxEvery = 10000;
+
     std::string script;  // a path, or "-" for standard input
     std::set<int32_t> dumpFrames;
     bool dumpAll = false;
@@ -16,14 +19,15 @@ struct ReplayOptions {
     int32_t traceTo = -2;
     std::string out;
     std::string pngDir;
+    std::string gifPath;
     int32_t every = 1;
+    bool window = false;
     bool stats = false;
     ContactMode contact = ContactMode::Fast;
     bool help = false;
 
     bool Traced(int32_t frame) const { return traceFrom <= frame && frame <= traceTo; }
     bool Dumped(int32_t frame) const { return dumpAll || dumpFrames.count(frame) != 0; }
-    bool Saved(int32_t frame) const { return !pngDir.empty() && frame % every == 0; }
 };
 
 // Returns false with a reason for a bad command line.

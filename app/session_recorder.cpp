@@ -1,0 +1,139 @@
+#include "app/session_recorder.h"
+
+#include "app/world_digest.h"
+
+namespace {
+
+// The underlying timer's wait, counted, so the recorder knows where the
+// replay's clock will stand.
+class RecordedTimer final : public Timer {
+public:
+    RecordedTimer(SessionRecorder& owner, Timer* inner) : owner_(owner), inner_(inner) {}
+    void Wait() override {
+        inner_->Wait();
+        owner_.Waited();
+    }
+
+private:
+    SessionRecorder& owner_;
+    Timer* inner_;
+};
+
+bool Scriptable(int32_t key) { return key >= 0 && key < 256; }
+
+}  // namespace
+
+SessionRecorder::SessionRecorder(Platform& inner, bool (*endRequested)())
+    : inner_(inner), endRequested_(endRequested) {}
+
+SessionRecorder::~SessionRecorder() = default;
+
+std::string SessionRecorder::Text() const {
+    return FormatRecordingHead(seed_, frame_, static_cast<int32_t>(kClockStep)) + body_ + FormatRecordingEnd();
+}
+
+void SessionRecorder::Write(ScriptEvent e, bool seen) {
+    e.frame = frame_;
+    e.read = seen ? reads_ : -1;
+    body_ += FormatScriptEvent(e);
+}
+
+void SessionRecorder::Flip(int32_t sync) {
+    inner_.Flip(sync);
+    body_ += FormatDigestLine(frame_, DigestWorld());
+    ++frame_;
+    reads_ = 0;
+    hitsSeen_.fill(false);
+    heldSeen_.fill(false);
+    buttonSeen_ = mouseSeen_ = false;
+}
+
+int32_t SessionRecorder::KeyHits(int32_t key) {
+    const int32_t n = inner_.KeyHits(key);
+    if (!Scriptable(key)) {
+        ++reads_;
+        return n;
+    }
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Hit;
+    e.key = key;
+    // All of them at once: the replay hands out every hit of a point at the
+    // first read that asks.
+    for (int32_t i = 0; i < n; ++i) Write(e, hitsSeen_[key]);
+    Saw(hitsSeen_[key]);
+    return n;
+}
+
+int32_t SessionRecorder::KeyIsDown(int32_t key) {
+    bool down = inner_.KeyIsDown(key) != 0;
+    if (key == KeyEscape && endRequested_ != nullptr && endRequested_()) down = true;
+    if (!Scriptable(key)) {
+        ++reads_;
+        return down ? 1 : 0;
+    }
+    if (down != held_[key]) {
+        ScriptEvent e;
+        e.kind = down ? ScriptEvent::Kind::Hold : ScriptEvent::Kind::Release;
+        e.key = key;
+        Write(e, heldSeen_[key]);
+        held_[key] = down;
+    }
+    Saw(heldSeen_[key]);
+    return down ? 1 : 0;
+}
+
+int32_t SessionRecorder::MouseIsDown(int32_t button) {
+    // A script holds the left button only, and the replay reads every other
+    // as up; so does the recording, to stay exact.
+    if (button != MouseLeft) {
+        ++reads_;
+        return 0;
+    }
+    const bool down = inner_.MouseIsDown(button) != 0;
+    if (down != button_) {
+        ScriptEvent e;
+        e.kind = down ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Up;
+        Write(e, buttonSeen_);
+        button_ = down;
+    }
+    Saw(buttonSeen_);
+    return down ? 1 : 0;
+}
+
+void SessionRecorder::MouseMoved(int32_t x, int32_t y) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Mouse;
+    e.x = x;
+    e.y = y;
+    Write(e, mouseSeen_);
+    mouseX_ = x;
+    mouseY_ = y;
+}
+
+int32_t SessionRecorder::Millis() {
+    const int32_t ms = inner_.Millis();
+    if (static_cast<uint32_t>(ms) != ClockNow()) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Millis;
+        e.ms = ms;
+        // Always at its read: a setting at the frame's start would also be
+        // advanced by the frame's wait.
+        Write(e, true);
+        clockBase_ = static_cast<uint32_t>(ms);
+        waitsAtBase_ = waits_;
+    }
+    ++reads_;
+    return ms;
+}
+
+Timer* SessionRecorder::CreateTimer(double hertz) {
+    Timer* inner = inner_.CreateTimer(hertz);
+    if (inner == nullptr) return nullptr;
+    timers_.push_back(std::make_unique<RecordedTimer>(*this, inner));
+    return timers_.back().get();
+}
+
+void SessionRecorder::SeedRandom(int32_t seed) {
+    seed_ = seed;
+    inner_.SeedRandom(seed);
+}

@@ -1,0 +1,214 @@
+#include "tools/replay/replay_window.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame_loop.h"
+#include "app/frame_timing.h"
+#include "app/session_script.h"
+#include "platform/platform.h"
+#include "platform/scripted_platform.h"
+#include "platform/sdl_platform.h"
+#include "tools/replay/draw_log.h"
+#include "tools/replay/replay.h"
+#include "tools/replay/replay_options.h"
+#include "tools/replay/viewer_controls.h"
+
+namespace {
+
+// The session's reads come from the script; its drawing goes to the window,
+// and is kept so a paused frame can be drawn again. The viewer's own keys
+// come from the window.
+class WindowReplayPlatform final : public Platform {
+public:
+    WindowReplayPlatform(Platform& window, const SessionScript& script) : window_(window) {
+        script_.SetRecording(false);
+        ApplySessionScript(script, script_);
+    }
+
+    bool Start(std::string& why) override { return window_.Start(why) && script_.Start(why); }
+    bool CreateGraphics(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t flags,
+                        std::string& why) override {
+        if (!window_.CreateGraphics(width, height, depth, hertz, flags, why)) return false;
+        for (int32_t level = 0; level < ViewerControls::kLevels; ++level) {
+            ViewerControls probe;
+            ViewerControls::Keys keys;
+            keys.faster = level - probe.SpeedLevel();
+            probe.Take(keys);
+            pace_[static_cast<size_t>(level)] = window_.CreateTimer(probe.Hertz());
+        }
+        return true;
+    }
+    void AutoCentreHandles(int32_t on) override { window_.AutoCentreHandles(on); }
+    Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override {
+        return window_.LoadImage(name, flags, why);
+    }
+
+    void Cls() override {
+        log_.Clear();
+        log_.Cls();
+        window_.Cls();
+    }
+    void Flip(int32_t sync) override;
+    void SetColor(int32_t r, int32_t g, int32_t b) override {
+        log_.SetColor(r, g, b);
+        window_.SetColor(r, g, b);
+    }
+    void SetAlpha(float alpha) override {
+        log_.SetAlpha(alpha);
+        window_.SetAlpha(alpha);
+    }
+    void SetBlend(int32_t mode) override {
+        log_.SetBlend(mode);
+        window_.SetBlend(mode);
+    }
+    void SetRotation(float degrees) override {
+        log_.SetRotation(degrees);
+        window_.SetRotation(degrees);
+    }
+    void SetScale(float sx, float sy) override {
+        log_.SetScale(sx, sy);
+        window_.SetScale(sx, sy);
+    }
+    void DrawImage(const Image* image, float x, float y, int32_t frame) override {
+        log_.DrawImage(image, x, y, frame);
+        window_.DrawImage(image, x, y, frame);
+    }
+    void DrawRect(float x, float y, float w, float h) override {
+        log_.DrawRect(x, y, w, h);
+        window_.DrawRect(x, y, w, h);
+    }
+    void DrawLine(float x1, float y1, float x2, float y2, int32_t endPixel) override {
+        log_.DrawLine(x1, y1, x2, y2, endPixel);
+        window_.DrawLine(x1, y1, x2, y2, endPixel);
+    }
+    void DrawText(const std::string& text, float x, float y) override {
+        log_.DrawText(text, x, y);
+        window_.DrawText(text, x, y);
+    }
+
+    // Escape in the window ends the session at the next frame's top.
+    int32_t KeyHits(int32_t key) override { return script_.KeyHits(key); }
+    int32_t KeyIsDown(int32_t key) override {
+        const int32_t down = script_.KeyIsDown(key);
+        return key == KeyEscape && controls_.Ending() ? 1 : down;
+    }
+    int32_t MouseIsDown(int32_t button) override { return script_.MouseIsDown(button); }
+    int32_t MouseX() override { return script_.MouseX(); }
+    int32_t MouseY() override { return script_.MouseY(); }
+    int32_t Millis() override { return script_.Millis(); }
+    Timer* CreateTimer(double hertz) override;
+    void SeedRandom(int32_t seed) override { script_.SeedRandom(seed); }
+    double RandomRange(double lo, double hi) override { return script_.RandomRange(lo, hi); }
+
+    // The session's frame timer: the script's clock moves on, and the frame
+    // is held back to the pace of the current speed.
+    void Pace(Timer& sessionTimer) {
+        sessionTimer.Wait();
+        pace_[static_cast<size_t>(controls_.SpeedLevel())]->Wait();
+        Look();
+    }
+    // The last frame stays up, its line saying the session is over, until Escape.
+    void HoldLastFrame() {
+        over_ = true;
+        ShowAgain();
+        while (!controls_.Ending()) Idle();
+    }
+    bool Ending() const { return controls_.Ending(); }
+
+private:
+    void Look();
+    // Waits one normal frame in the window, redrawing when a key changed the line.
+    void Idle();
+    void ShowStatus();
+    void ShowAgain();
+
+    Platform& window_;
+    ScriptedPlatform script_;
+    ViewerControls controls_;
+    DrawLog log_;
+    std::array<Timer*, ViewerControls::kLevels> pace_{};
+    std::vector<std::unique_ptr<Timer>> timers_;
+    int32_t shown_ = -1;  // the frame on screen
+    bool over_ = false;
+};
+
+class PacedTimer final : public Timer {
+public:
+    PacedTimer(WindowReplayPlatform& owner, Timer* session) : owner_(owner), session_(session) {}
+    void Wait() override { owner_.Pace(*session_); }
+
+private:
+    WindowReplayPlatform& owner_;
+    Timer* session_;
+};
+
+Timer* WindowReplayPlatform::CreateTimer(double hertz) {
+    timers_.push_back(std::make_unique<PacedTimer>(*this, script_.CreateTimer(hertz)));
+    return timers_.back().get();
+}
+
+void WindowReplayPlatform::Look() {
+    ViewerControls::Keys keys;
+    keys.pause = window_.KeyHits('P');
+    keys.step = window_.KeyHits(KeyRight);
+    // '+' is shifted '=' on most keyboards.
+    keys.faster = window_.KeyHits('+') + window_.KeyHits('=');
+    keys.slower = window_.KeyHits('-');
+    keys.escape = window_.KeyIsDown(KeyEscape) != 0 || window_.KeyHits(KeyEscape) != 0;
+    controls_.Take(keys);
+}
+
+void WindowReplayPlatform::ShowStatus() {
+    // At a flip the passes have left white, opaque, alpha blending, no turn.
+    const std::string line = controls_.StatusLine(shown_, over_);
+    window_.DrawText(line, static_cast<float>(800 - 8 * static_cast<int32_t>(line.size()) - 1), 1.0f);
+}
+
+void WindowReplayPlatform::ShowAgain() {
+    log_.DrawAgain(window_);
+    ShowStatus();
+    window_.Flip(FlipNoWait);
+}
+
+void WindowReplayPlatform::Idle() {
+    const std::string before = controls_.StatusLine(shown_, over_);
+    pace_[2]->Wait();
+    Look();
+    if (controls_.StatusLine(shown_, over_) != before) ShowAgain();
+}
+
+void WindowReplayPlatform::Flip(int32_t sync) {
+    shown_ = script_.Frame();
+    ShowStatus();
+    window_.Flip(sync);
+    script_.Flip(sync);
+    controls_.Shown();
+    while (controls_.Paused() && !controls_.Ending()) Idle();
+}
+
+}  // namespace
+
+int ReplayInWindow(const ReplayOptions& o, const SessionScript& script, std::FILE* err) {
+    std::unique_ptr<Platform> window = MakeSdlPlatform();
+    WindowReplayPlatform platform(*window, script);
+    FrameClock clock;
+    const InstalledReplay installed(platform, clock, o.contact);
+    std::string why;
+    if (!platform.Start(why) || !StartUp(why)) {
+        std::fprintf(err, "tumble-replay: %s\n", why.c_str());
+        return 1;
+    }
+    DigestCheck check(script);
+    for (int32_t f = 0; RunFrame(); ++f) {
+        if (!check.After(f, why)) {
+            std::fprintf(err, "tumble-replay: %s: %s\n", ScriptName(o.script).c_str(), why.c_str());
+            return DivergedStatus;
+        }
+    }
+    if (!platform.Ending()) platform.HoldLastFrame();
+    if (check.Any()) std::fprintf(err, "tumble-replay: %s\n", check.Summary().c_str());
+    return 0;
+}

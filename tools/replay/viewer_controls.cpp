@@ -1,0 +1,35 @@
+#include "tools/replay/viewer_controls.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kSpeedNames[ViewerControls::kLevels] = {"1/4x", "1/2x", "1x", "2x", "4x", "8x"};
+constexpr double kSpeeds[ViewerControls::kLevels] = {0.25, 0.5, 1.0, 2.0, 4.0, 8.0};
+constexpr double kNormalHertz = 30.0;
+
+}  // namespace
+
+void ViewerControls::Take(const Keys& keys) {
+    if (keys.escape) ending_ = true;
+    // Two presses between looks pause and resume again.
+    if (keys.pause % 2 == 1) {
+        paused_ = !paused_;
+        steps_ = 0;
+    }
+    if (paused_) steps_ += keys.step;
+    level_ = std::clamp(level_ + keys.faster - keys.slower, 0, kLevels - 1);
+}
+
+void ViewerControls::Shown() {
+    if (steps_ > 0) --steps_;
+}
+
+double ViewerControls::Hertz() const { return kNormalHertz * kSpeeds[level_]; }
+
+std::string ViewerControls::StatusLine(int32_t frame, bool over) const {
+    std::string line = "frame " + std::to_string(frame) + "  " + kSpeedNames[level_];
+    if (over) return line + "  end";
+    if (Paused()) return line + "  paused";
+    return line;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the keys of a replay in a window do, kept apart from the window so
+// the rules can be checked alone: P pauses and resumes, the Right arrow steps
+// one frame while paused, + and - change the speed from 1/4x to 8x, Escape
+// ends.
+
+#include <cstdint>
+#include <string>
+
+class ViewerControls {
+public:
+    // The keys of one look at the window: presses since the last look.
+    struct Keys {
+        int32_t pause = 0;
+        int32_t step = 0;
+        int32_t faster = 0;
+        int32_t slower = 0;
+        bool escape = false;
+    };
+
+    void Take(const Keys& keys);
+    // After a frame has been shown: a step shows one frame, then stops again.
+    void Shown();
+
+    bool Paused() const { return paused_ && steps_ == 0; }
+    bool Ending() const { return ending_; }
+    // Frames a second at the current speed: 30 at 1x.
+    double Hertz() const;
+    int32_t SpeedLevel() const { return level_; }
+    static constexpr int32_t kLevels = 6;  // 1/4, 1/2, 1, 2, 4, 8
+
+    // The line at the top right: frame number, speed, and why it stands still.
+    std::string StatusLine(int32_t frame, bool over) const;
+
+private:
+    static constexpr int32_t kNormal = 2;
+
+    bool paused_ = false;
+    int32_t steps_ = 0;  // frames still to show before standing still again
+    int32_t level_ = kNormal;
+    bool ending_ = false;
+};
