@@ -45,7 +45,9 @@ void SessionRecorder::Flip(int32_t sync) {
     reads_ = 0;
     hitsSeen_.fill(false);
     heldSeen_.fill(false);
-    buttonSeen_ = mouseSeen_ = false;
+    buttonSeen_ = mouseXSeen_ = mouseYSeen_ = false;
+    mouseLineAt_ = std::string::npos;
+    mouseMovedAtARead_ = false;
 }
 
 int32_t SessionRecorder::KeyHits(int32_t key) {
@@ -100,14 +102,27 @@ int32_t SessionRecorder::MouseIsDown(int32_t button) {
     return down ? 1 : 0;
 }
 
-void SessionRecorder::MouseMoved(int32_t x, int32_t y) {
+void SessionRecorder::MouseMoved(int32_t x, int32_t y, bool seen) {
     ScriptEvent e;
     e.kind = ScriptEvent::Kind::Mouse;
     e.x = x;
     e.y = y;
-    Write(e, mouseSeen_);
     mouseX_ = x;
     mouseY_ = y;
+    // At the frame's start the line moves both coordinates; the one that did
+    // not change is what every read of it saw so far.
+    const bool atARead = seen || mouseMovedAtARead_;
+    if (atARead) {
+        mouseMovedAtARead_ = true;
+        Write(e, true);
+        return;
+    }
+    if (mouseLineAt_ != std::string::npos) {
+        const size_t end = body_.find('\n', mouseLineAt_);
+        body_.erase(mouseLineAt_, end - mouseLineAt_ + 1);
+    }
+    mouseLineAt_ = body_.size();
+    Write(e, false);
 }
 
 int32_t SessionRecorder::Millis() {

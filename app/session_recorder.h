@@ -62,14 +62,14 @@ public:
     // Inline: the particle pass reads the mouse four times per particle a frame.
     int32_t MouseX() override {
         const int32_t x = inner_.MouseX();
-        if (x != mouseX_) MouseMoved(x, mouseY_);
-        Saw(mouseSeen_);
+        if (x != mouseX_) MouseMoved(x, mouseY_, mouseXSeen_);
+        Saw(mouseXSeen_);
         return x;
     }
     int32_t MouseY() override {
         const int32_t y = inner_.MouseY();
-        if (y != mouseY_) MouseMoved(mouseX_, y);
-        Saw(mouseSeen_);
+        if (y != mouseY_) MouseMoved(mouseX_, y, mouseYSeen_);
+        Saw(mouseYSeen_);
         return y;
     }
     int32_t Millis() override;
@@ -91,7 +91,9 @@ private:
     // The change `e` at the current read, or at the frame's start when no
     // read of this frame has seen the value it changes.
     void Write(ScriptEvent e, bool seen);
-    void MouseMoved(int32_t x, int32_t y);
+    // A move seen by a read of the coordinate that changed; `seen`: whether a
+    // read of this frame saw that coordinate before.
+    void MouseMoved(int32_t x, int32_t y, bool seen);
     uint32_t ClockNow() const { return clockBase_ + kClockStep * (waits_ - waitsAtBase_); }
 
     static constexpr uint32_t kClockStep = 33;
@@ -116,7 +118,13 @@ private:
     std::array<bool, kKeys> hitsSeen_{};
     std::array<bool, kKeys> heldSeen_{};
     bool buttonSeen_ = false;
-    bool mouseSeen_ = false;
+    bool mouseXSeen_ = false;
+    bool mouseYSeen_ = false;
+    // This frame's mouse line at its start, where a later move that no read
+    // saw coming replaces it; npos when there is none. Once a move has been
+    // written at a read, later ones are written at theirs.
+    size_t mouseLineAt_ = std::string::npos;
+    bool mouseMovedAtARead_ = false;
 
     std::vector<std::unique_ptr<Timer>> timers_;
 };

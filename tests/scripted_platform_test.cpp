@@ -77,3 +77,43 @@ TEST(ScriptedPlatform, RecordsCallsWithTheStateInForce) {
     EXPECT_EQ(p.CallsInFrame(1).size(), 1u);
     EXPECT_EQ(DescribeCall(p.Calls()[4]), "DrawText \"FPS: 30\" 1 1");
 }
+
+TEST(ScriptedPlatform, ReadsCountWithinAFrameAndAReadPointTakesEffectJustBeforeIt) {
+    ScriptedPlatform p;
+    p.MoveMouse(0, 1, 1);
+    p.MoveMouse({0, 2}, 5, 6);  // before the third read of frame 0
+    p.HitKey({1, 1}, KeyA);
+    p.HoldKey({1, 2}, KeyEscape);
+    EXPECT_EQ(p.NextRead().read, 0);
+    EXPECT_EQ(p.MouseX(), 1);   // read 0
+    EXPECT_EQ(p.MouseY(), 1);   // read 1
+    EXPECT_EQ(p.MouseX(), 5);   // read 2
+    EXPECT_EQ(p.Millis(), 0);   // read 3: the clock counts as a read
+    EXPECT_EQ(p.NextRead().read, 4);
+    p.Flip(0);
+    EXPECT_EQ(p.NextRead().read, 0);
+    EXPECT_EQ(p.KeyHits(KeyA), 0);  // read 0: the hit comes at read 1
+    EXPECT_EQ(p.KeyIsDown(KeyEscape), 0);
+    EXPECT_EQ(p.KeyIsDown(KeyEscape), 1);
+    EXPECT_EQ(p.KeyHits(KeyA), 1);
+    p.HitKey({1, 0}, KeySpace);  // a point already passed is never taken in
+    EXPECT_EQ(p.KeyHits(KeySpace), 0);
+}
+
+TEST(ScriptedPlatform, AClockReadingHoldsFromItsReadAndLaterWaitsAddTheStep) {
+    ScriptedPlatform p;
+    p.SetStartClock(100);
+    p.SetClockStep(10);
+    p.SetClockReading({0, 1}, 500);
+    p.SetClockReading({1, 0}, -7);
+    Timer* t = p.CreateTimer(30.0);
+    EXPECT_EQ(p.Millis(), 100);
+    EXPECT_EQ(p.Millis(), 500);
+    t->Wait();
+    EXPECT_EQ(p.Millis(), 510);
+    p.Flip(0);
+    EXPECT_EQ(p.Millis(), -7);
+    t->Wait();
+    t->Wait();
+    EXPECT_EQ(p.Millis(), 13);
+}

@@ -76,3 +76,95 @@ TEST(SessionScript, BadLinesNameTheLineAndTheFault) {
         EXPECT_EQ(why, c.why) << c.text;
     }
 }
+
+TEST(SessionScript, ReadsWhatARecordingAdds) {
+    SessionScript s;
+    std::string why;
+    const std::string digest = "43 12 1.5 10 6 5 990 40 33 00000001 00000002 00000003 00000004 00000005 00000006 "
+                               "00000007 00000008 00000009 0000000a 0000000b 0000000c 0000000d 0000000e 0000000f "
+                               "00000010";
+    ASSERT_TRUE(ParseSessionScript("version 1\nframes 3\n"
+                                   "at 0 read 1 millis -20\n"
+                                   "at 2 read 4100 mouse 3 -7\n"
+                                   "at 2 read 0 key 65\n"
+                                   "digest 1 " + digest + "\n"
+                                   "end\n",
+                                   s, why))
+        << why;
+    EXPECT_EQ(s.version, 1);
+    ASSERT_EQ(s.events.size(), 3u);
+    EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::Millis);
+    EXPECT_EQ(s.events[0].read, 1);
+    EXPECT_EQ(s.events[0].ms, -20);
+    EXPECT_EQ(s.events[1].frame, 2);
+    EXPECT_EQ(s.events[1].read, 4100);
+    EXPECT_EQ(s.events[1].x, 3);
+    EXPECT_EQ(s.events[2].read, 0);
+    ASSERT_EQ(s.digests.size(), 1u);
+    EXPECT_EQ(FormatDigest(s.digests.at(1)), digest);
+}
+
+TEST(SessionScript, RecordingLinesReadBackAsTheyWereWritten) {
+    const ScriptEvent events[] = {
+        {4, -1, ScriptEvent::Kind::Hit, 32, 0, 0, 0},       {4, 7, ScriptEvent::Kind::Hit, 65, 0, 0, 0},
+        {5, -1, ScriptEvent::Kind::Hold, 27, 0, 0, 0},      {5, 2, ScriptEvent::Kind::Release, 27, 0, 0, 0},
+        {6, 9000, ScriptEvent::Kind::Mouse, 0, -4, 612, 0}, {6, -1, ScriptEvent::Kind::Down, 0, 0, 0, 0},
+        {7, 3, ScriptEvent::Kind::Up, 0, 0, 0, 0},          {0, 0, ScriptEvent::Kind::Millis, 0, 0, 0, INT32_MIN},
+    };
+    WorldDigest d;
+    d.NearestVerlet = 17;
+    d.NearestDist = 0.1f;
+    d.verlets[3] = 0xdeadbeef;
+    std::string text = FormatRecordingHead(-5, 9, 33);
+    for (const ScriptEvent& e : events) text += FormatScriptEvent(e);
+    text += FormatDigestLine(8, d) + FormatRecordingEnd();
+    SessionScript s;
+    std::string why;
+    ASSERT_TRUE(ParseSessionScript(text, s, why)) << why << "\n" << text;
+    EXPECT_EQ(s.seed, -5);
+    EXPECT_EQ(s.frames, 9);
+    ASSERT_EQ(s.events.size(), std::size(events));
+    for (size_t i = 0; i < std::size(events); ++i) EXPECT_EQ(FormatScriptEvent(s.events[i]), FormatScriptEvent(events[i]));
+    ASSERT_EQ(s.digests.count(8), 1u);
+    EXPECT_EQ(FirstDifference(s.digests.at(8), d), "");
+}
+
+TEST(SessionScript, BadRecordingLinesNameTheLineAndTheFault) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"version 2\nframes 1\nend\n", "line 1: format version 2 is newer than this program reads (1)"},
+        {"version 0\n", "line 1: '0' is not a whole number from 1 to 2147483647"},
+        {"version 1\nversion 1\n", "line 2: 'version' given twice"},
+        {"version 1\nframes 4\nat 0 space\n", "line 3: the recording ends without its 'end' line: it is truncated"},
+        {"version 1\nframes 4\nat 0 space", "line 3: the recording ends without its 'end' line: it is truncated"},
+        {"frames 4\nend\nat 1 space\n", "line 3: 'at' after 'end'"},
+        {"frames 4\nend now\n", "line 2: 'end' has extra words"},
+        {"frames 4\nat 1 read\n", "line 2: 'at F read N' needs a read number and an action"},
+        {"frames 4\nat 1 read -1 space\n", "line 2: '-1' is not a whole number from 0 to 2147483647"},
+        {"frames 4\nat 1 read 3 jump\n", "line 2: unknown action 'jump'"},
+        {"frames 4\nat 1 millis\n", "line 2: 'millis' is missing a value"},
+        {"frames 4\nat 1 millis 3000000000\n",
+         "line 2: '3000000000' is not a whole number from -2147483648 to 2147483647"},
+        {"frames 4\ndigest 1\n", "line 2: 'digest' needs a frame and the world's values"},
+        {"frames 4\ndigest 1 2 3\n", "line 2: digest: digest has 2 values, not 25"},
+        {"frames 4\ndigest x 2 3\n", "line 2: 'x' is not a whole number from 0 to 100000000"},
+    };
+    for (const Case& c : cases) {
+        SessionScript s;
+        std::string why;
+        EXPECT_FALSE(ParseSessionScript(c.text, s, why)) << c.text;
+        EXPECT_EQ(why, c.why) << c.text;
+    }
+}
+
+TEST(SessionScript, ASecondDigestForAFrameIsABadLine) {
+    WorldDigest d;
+    const std::string text = "frames 2\n" + FormatDigestLine(0, d) + FormatDigestLine(0, d);
+    SessionScript s;
+    std::string why;
+    EXPECT_FALSE(ParseSessionScript(text, s, why));
+    EXPECT_EQ(why, "line 3: a second digest for frame 0");
+}

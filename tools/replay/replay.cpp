@@ -178,10 +178,10 @@ bool DigestCheck::After(int32_t frame, std::string& why) {
 }
 
 std::string DigestCheck::Summary() const {
-    std::string line = "verified " + std::to_string(verified_) + " checkpoint" + (verified_ == 1 ? "" : "s");
     const size_t unreached = digests_.size() - static_cast<size_t>(verified_);
-    if (unreached > 0) line += "; " + std::to_string(unreached) + " after the last frame were not reached";
-    return line;
+    if (unreached == 0) return "verified " + std::to_string(verified_) + " checkpoint" + (verified_ == 1 ? "" : "s");
+    return "verified " + std::to_string(verified_) + " of " + std::to_string(digests_.size()) +
+           " checkpoints; the replay ended before the other " + std::to_string(unreached);
 }
 
 int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {

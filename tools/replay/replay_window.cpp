@@ -32,13 +32,8 @@ public:
     bool CreateGraphics(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t flags,
                         std::string& why) override {
         if (!window_.CreateGraphics(width, height, depth, hertz, flags, why)) return false;
-        for (int32_t level = 0; level < ViewerControls::kLevels; ++level) {
-            ViewerControls probe;
-            ViewerControls::Keys keys;
-            keys.faster = level - probe.SpeedLevel();
-            probe.Take(keys);
-            pace_[static_cast<size_t>(level)] = window_.CreateTimer(probe.Hertz());
-        }
+        for (int32_t level = 0; level < ViewerControls::kLevels; ++level)
+            pace_[static_cast<size_t>(level)] = window_.CreateTimer(ViewerControls::HertzAt(level));
         return true;
     }
     void AutoCentreHandles(int32_t on) override { window_.AutoCentreHandles(on); }
@@ -113,14 +108,13 @@ public:
     // The last frame stays up, its line saying the session is over, until Escape.
     void HoldLastFrame() {
         over_ = true;
-        ShowAgain();
         while (!controls_.Ending()) Idle();
     }
     bool Ending() const { return controls_.Ending(); }
 
 private:
     void Look();
-    // Waits one normal frame in the window, redrawing when a key changed the line.
+    // Shows the line anew if it changed, then waits a normal frame for keys.
     void Idle();
     void ShowStatus();
     void ShowAgain();
@@ -131,7 +125,8 @@ private:
     DrawLog log_;
     std::array<Timer*, ViewerControls::kLevels> pace_{};
     std::vector<std::unique_ptr<Timer>> timers_;
-    int32_t shown_ = -1;  // the frame on screen
+    int32_t shown_ = -1;    // the frame on screen
+    std::string onScreen_;  // and its line
     bool over_ = false;
 };
 
@@ -163,8 +158,8 @@ void WindowReplayPlatform::Look() {
 
 void WindowReplayPlatform::ShowStatus() {
     // At a flip the passes have left white, opaque, alpha blending, no turn.
-    const std::string line = controls_.StatusLine(shown_, over_);
-    window_.DrawText(line, static_cast<float>(800 - 8 * static_cast<int32_t>(line.size()) - 1), 1.0f);
+    onScreen_ = controls_.StatusLine(shown_, over_);
+    window_.DrawText(onScreen_, static_cast<float>(800 - 8 * static_cast<int32_t>(onScreen_.size()) - 1), 1.0f);
 }
 
 void WindowReplayPlatform::ShowAgain() {
@@ -174,10 +169,10 @@ void WindowReplayPlatform::ShowAgain() {
 }
 
 void WindowReplayPlatform::Idle() {
-    const std::string before = controls_.StatusLine(shown_, over_);
-    pace_[2]->Wait();
+    if (controls_.StatusLine(shown_, over_) != onScreen_) ShowAgain();
+    // A paused window looks for keys at the normal pace.
+    pace_[ViewerControls::kNormalLevel]->Wait();
     Look();
-    if (controls_.StatusLine(shown_, over_) != before) ShowAgain();
 }
 
 void WindowReplayPlatform::Flip(int32_t sync) {

@@ -25,7 +25,7 @@ void ViewerControls::Shown() {
     if (steps_ > 0) --steps_;
 }
 
-double ViewerControls::Hertz() const { return kNormalHertz * kSpeeds[level_]; }
+double ViewerControls::HertzAt(int32_t level) { return kNormalHertz * kSpeeds[std::clamp(level, 0, kLevels - 1)]; }
 
 std::string ViewerControls::StatusLine(int32_t frame, bool over) const {
     std::string line = "frame " + std::to_string(frame) + "  " + kSpeedNames[level_];

@@ -25,18 +25,18 @@ public:
     bool Paused() const { return paused_ && steps_ == 0; }
     bool Ending() const { return ending_; }
     // Frames a second at the current speed: 30 at 1x.
-    double Hertz() const;
+    double Hertz() const { return HertzAt(level_); }
     int32_t SpeedLevel() const { return level_; }
     static constexpr int32_t kLevels = 6;  // 1/4, 1/2, 1, 2, 4, 8
+    static constexpr int32_t kNormalLevel = 2;
+    static double HertzAt(int32_t level);
 
     // The line at the top right: frame number, speed, and why it stands still.
     std::string StatusLine(int32_t frame, bool over) const;
 
 private:
-    static constexpr int32_t kNormal = 2;
-
     bool paused_ = false;
     int32_t steps_ = 0;  // frames still to show before standing still again
-    int32_t level_ = kNormal;
+    int32_t level_ = kNormalLevel;
     bool ending_ = false;
 };
