@@ -1,6 +1,7 @@
 #include "platform/termination.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace {
 
@@ -16,8 +17,13 @@ void CatchTermination() {
     sigemptyset(&action.sa_mask);
     // Interrupted reads and writes go on; the program asks between frames.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int signal : {SIGTERM, SIGINT}) {
+        struct sigaction before {};
+        sigaction(signal, nullptr, &before);
+        // One the shell has ignored for us (SIGINT in a background job) stays ignored.
+        if (before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 bool TerminationRequested() { return caught != 0; }

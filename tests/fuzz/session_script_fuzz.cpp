@@ -34,11 +34,31 @@ void CheckRejection(std::string_view text, const std::string& why) {
 void CheckAccepted(const SessionScript& s) {
     FUZZ_CHECK(s.frames >= 0 && s.frames <= SessionScript::MaxFrames, "frames %d", s.frames);
     FUZZ_CHECK(s.clockStep >= 0, "clock %d", s.clockStep);
+    FUZZ_CHECK(s.version >= 0 && s.version <= SessionScript::FormatVersion, "version %d", s.version);
     for (double v : s.randoms) FUZZ_CHECK(std::isfinite(v), "random %g", v);
     for (const ScriptEvent& e : s.events) {
         FUZZ_CHECK(e.frame >= 0 && e.frame <= SessionScript::MaxFrames, "event at %d", e.frame);
+        FUZZ_CHECK(e.read >= -1, "event at read %d", e.read);
         FUZZ_CHECK(e.key >= 0 && e.key <= 255, "key %d", e.key);
     }
+}
+
+// What the recorder writes for the same events and digests reads back as them.
+void CheckWrittenAgain(const SessionScript& s) {
+    std::string text = FormatRecordingHead(s.seed, s.frames, s.clockStep);
+    for (const ScriptEvent& e : s.events) text += FormatScriptEvent(e);
+    for (const auto& [frame, digest] : s.digests) text += FormatDigestLine(frame, digest);
+    text += FormatRecordingEnd();
+    SessionScript again;
+    std::string why;
+    FUZZ_CHECK(ParseSessionScript(text, again, why), "written again, refused: %s", why.c_str());
+    FUZZ_CHECK(again.events.size() == s.events.size(), "%zu events read back of %zu", again.events.size(),
+               s.events.size());
+    for (size_t i = 0; i < s.events.size(); ++i)
+        FUZZ_CHECK(FormatScriptEvent(again.events[i]) == FormatScriptEvent(s.events[i]), "event %zu", i);
+    FUZZ_CHECK(again.digests.size() == s.digests.size(), "digests read back");
+    for (const auto& [frame, digest] : s.digests)
+        FUZZ_CHECK(FirstDifference(again.digests.at(frame), digest).empty(), "digest of frame %d", frame);
 }
 
 void CheckWorldFinite(int32_t frame) {
@@ -77,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     CheckAccepted(script);
+    CheckWrittenAgain(script);
     Replay(script);
     return 0;
 }
