@@ -5,8 +5,9 @@
 // the work per frame (all of it but the timer's wait) and the interval
 // between presents. Beside them, from the same frames of the same world: the
 // physics against a quiet platform, and the frames drawn into memory by
-// SDL's software renderer. Each size takes a few rounds of the three, so that
-// a burst of load on a shared machine falls on all three alike.
+// SDL's software renderer; and the same frames in the window once more,
+// recorded as tumble-record records them. Each size takes a few rounds of
+// all four, so that a burst of load on a shared machine falls on all alike.
 //
 // Usage: tumble_window_bench [BOXES...]   (default 100 300 1000 2000 4000;
 // without a display, under xvfb-run -a)
@@ -19,6 +20,7 @@
 
 #include "app/frame_loop.h"
 #include "app/frame_timing.h"
+#include "app/session_recorder.h"
 #include "bench/window_side_runs.h"
 #include "physics/verlet.h"
 #include "physics/world_snapshot.h"
@@ -79,15 +81,31 @@ bool DropUntil(int boxes, FrameClock& clock, std::string& why) {
 struct Row {
     int boxes = 0;
     int32_t particles = 0;
-    double work = 0, interval = 0, physicsInWindow = 0, polls = 0, physics = 0, softwareDrawing = 0;
+    double work = 0, interval = 0, physicsInWindow = 0, polls = 0, physics = 0, softwareDrawing = 0, recorded = 0;
 };
 
-Row Measure(int boxes, Platform& window, FrameClock& clock, SideRunner& sides) {
+// Frames in the window from `start`, through the recorder; the world is put
+// back as it was.
+void RunRecorded(const WorldSnapshot& start, int frames, SessionRecorder& recorder, FrameClock& clock,
+                 std::vector<double>& work) {
+    const WorldSnapshot after = SaveWorld();
+    RestoreWorld(start);
+    UsePlatform(&recorder);
+    for (int f = 0; f < frames; ++f) {
+        clock.FrameBegin();
+        RunFrame();
+        clock.FrameEnd();
+        work.push_back(clock.WorkMs());
+    }
+    RestoreWorld(after);
+}
+
+Row Measure(int boxes, Platform& window, SessionRecorder& recorder, FrameClock& clock, SideRunner& sides) {
     Row row;
     row.boxes = boxes;
     row.particles = VerletCount;
     const int frames = FramesPerRound(boxes);
-    std::vector<double> work, interval, physics;
+    std::vector<double> work, interval, physics, recorded;
     SideRuns side;
     int64_t polls = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -103,6 +121,7 @@ Row Measure(int boxes, Platform& window, FrameClock& clock, SideRunner& sides) {
             physics.push_back(clock.PhysicsMs());
         }
         polls += DisplayPolls() - before;
+        RunRecorded(start, frames, recorder, clock, recorded);
         sides.Run(start, frames, side);
         UsePlatform(&window);
         FramePhaseObserver = &clock;
@@ -113,6 +132,7 @@ Row Measure(int boxes, Platform& window, FrameClock& clock, SideRunner& sides) {
     row.physicsInWindow = Median(physics);
     row.physics = Median(side.physicsMs);
     row.softwareDrawing = Median(side.softwareDrawingMs);
+    row.recorded = Median(recorded);
     return row;
 }
 
@@ -121,19 +141,21 @@ void PrintTable(const std::vector<Row>& rows) {
                 "rounds: in the window (work: the frame less the timer's wait; interval: present to\n"
                 "present; physics in window: the frame's two steps there; window drawing: work less that\n"
                 "physics), physics alone against a quiet platform, and drawn into memory by SDL's\n"
-                "software renderer (software drawing: that frame less its physics).\n"
+                "software renderer (software drawing: that frame less its physics); recorded: the window's\n"
+                "work with the frames recorded as tumble-record does.\n"
                 "Window renderer: %s.\n\n",
                 WindowRendererName().c_str());
     std::printf("| boxes | particles | work | interval | physics in window | physics alone | software drawing |"
                 " physics + software | work / (physics + software) | window drawing | window / software drawing |"
-                " polls per frame |\n");
-    std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+                " polls per frame | work recorded | recorded / work |\n");
+    std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Row& r : rows) {
         const double floor = r.physics + r.softwareDrawing;
         const double windowDrawing = r.work - r.physicsInWindow;
-        std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f |\n", r.boxes,
-                    r.particles, r.work, r.interval, r.physicsInWindow, r.physics, r.softwareDrawing, floor,
-                    r.work / floor, windowDrawing, windowDrawing / r.softwareDrawing, r.polls);
+        std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.2f | %.3f |\n",
+                    r.boxes, r.particles, r.work, r.interval, r.physicsInWindow, r.physics, r.softwareDrawing, floor,
+                    r.work / floor, windowDrawing, windowDrawing / r.softwareDrawing, r.polls, r.recorded,
+                    r.recorded / r.work);
     }
     std::fflush(stdout);
 }
@@ -165,6 +187,7 @@ int main(int argc, char** argv) {
     }
     FrameClock clock;
     FramePhaseObserver = &clock;
+    SessionRecorder recorder(*window);
     std::vector<Row> rows;
     for (int boxes : sizes) {
         if (!DropUntil(boxes, clock, why)) {
@@ -172,9 +195,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::fprintf(stderr, "measuring %d boxes\n", boxes);
-        rows.push_back(Measure(boxes, *window, clock, sides));
-        std::fprintf(stderr, "  work %.2f ms, interval %.2f ms, physics alone %.2f ms, software drawing %.2f ms\n",
-                     rows.back().work, rows.back().interval, rows.back().physics, rows.back().softwareDrawing);
+        rows.push_back(Measure(boxes, *window, recorder, clock, sides));
+        std::fprintf(stderr,
+                     "  work %.2f ms, interval %.2f ms, physics alone %.2f ms, software drawing %.2f ms, "
+                     "recorded %.2f ms\n",
+                     rows.back().work, rows.back().interval, rows.back().physics, rows.back().softwareDrawing,
+                     rows.back().recorded);
     }
     PrintTable(rows);
     FramePhaseObserver = nullptr;
