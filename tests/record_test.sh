@@ -10,15 +10,6 @@ record=$(readlink -f "$1")
 replay=$(readlink -f "$2")
 work=$(mktemp -d)
 . "$(dirname "$0")/window_lib.sh"
-thief_pid=
-
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$thief_pid" ] && kill "$thief_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 start_xvfb
 cd "$work"
@@ -68,19 +59,11 @@ done
 xdotool mouseup 1
 xdotool key --window "$wid" a
 sleep 0.3
-xmessage -geometry +860+20 'focus elsewhere' >/dev/null 2>&1 &
-thief_pid=$!
-for _ in $(seq 1 50); do
-  thief=$(xdotool search --name '^xmessage' 2>/dev/null | head -n 1)
-  [ -n "$thief" ] && break
-  sleep 0.1
-done
 xdotool keydown --window "$wid" space
-[ -n "$thief" ] && { xdotool windowfocus --sync "$thief" 2>/dev/null || xdotool windowfocus "$thief"; }
+steal_focus || fail "the other window did not appear"
 sleep 0.5
 xdotool keyup space
-kill "$thief_pid" 2>/dev/null; wait "$thief_pid" 2>/dev/null; thief_pid=
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+give_focus_back
 xdotool key --window "$wid" space
 sleep 0.5
 xdotool keydown --window "$wid" Escape
@@ -118,28 +101,7 @@ app_pid=
   || fail "SIGTERM: status $status; $(tail -n 2 term.rec 2>&1)"
 
 # --- Ctrl+C in a terminal --------------------------------------------------------------
-ctrl_c() {
-  set -m
-  mkfifo "$work/keys"
-  script -qfec "$record $work/ctrl-c.rec" /dev/null <"$work/keys" >"$work/pty.log" 2>&1 &
-  local term=$! i
-  exec 3>"$work/keys"
-  find_window || { echo "no-window"; return; }
-  sleep 1
-  printf '\003' >&3
-  for i in $(seq 1 30); do
-    kill -0 "$term" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$term" 2>/dev/null; then
-    echo "timeout"
-    kill "$term"
-    return
-  fi
-  wait "$term"
-  echo "$?"
-}
-result=$(ctrl_c)
+result=$(ctrl_c_in_terminal "$record $work/ctrl-c.rec")
 [ "$result" = 130 ] && complete ctrl-c.rec && replays_clean ctrl-c.rec \
   && pass "Ctrl+C: the recording is complete and replayable" \
   || fail "Ctrl+C: $result; $(tr -d '\r' <"$work/pty.log" | head -n 3)"

@@ -6,7 +6,6 @@ set -uo pipefail
 guard=$(readlink -f "$1")
 work=$(mktemp -d)
 . "$(dirname "$0")/window_lib.sh"
-trap 'stop_xvfb; rm -rf "$work"' EXIT
 
 start_xvfb
 "$guard"

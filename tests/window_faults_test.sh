@@ -10,15 +10,6 @@ tumble=$(readlink -f "$1")
 close_box=$(readlink -f "$2")
 work=$(mktemp -d)
 . "$(dirname "$0")/window_lib.sh"
-thief_pid=
-
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$thief_pid" ] && kill "$thief_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # -ac: the unreadable-picture run is made as an unprivileged user.
 start_xvfb -ac
@@ -105,22 +96,12 @@ else
   shoot "$work/dragging.png"
 fi
 
-xmessage -geometry +860+20 'focus elsewhere' >/dev/null 2>&1 &
-thief_pid=$!
-thief=
-for _ in $(seq 1 50); do
-  thief=$(xdotool search --name '^xmessage' 2>/dev/null | head -n 1)
-  [ -n "$thief" ] && break
-  sleep 0.1
-done
-[ -n "$thief" ] || fail "the other window did not appear"
-xdotool windowfocus --sync "$thief" 2>/dev/null || xdotool windowfocus "$thief"
+steal_focus || fail "the other window did not appear"
 shots_until away 12 not_held_up 3 && pass "focus lost: the button reads as released and the box falls" \
   || fail "focus lost, but the drag still holds a box up"
 # Both are let go while another window has the focus.
 xdotool keyup space mouseup 1
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-kill "$thief_pid" 2>/dev/null; wait "$thief_pid" 2>/dev/null; thief_pid=
+give_focus_back
 sleep 1
 shots back
 [ "$(lifted "$work"/back-*.png)" = 0 ] && pass "focus back: the button still reads as released" \
@@ -174,33 +155,12 @@ wait_exit 2
 app_pid=
 
 # --- Ctrl+C in a terminal ends the program ----------------------------------------------
-# A terminal: `script` gives the program a pty of its own, and Ctrl+C typed
-# into it reaches the program as the terminal's SIGINT. Job control keeps
-# SIGINT from being ignored, as a background job of a plain script would have it.
-ctrl_c() {
-  set -m
-  mkfifo "$work/keys"
-  script -qfec "$tumble" /dev/null <"$work/keys" >"$work/pty.log" 2>&1 &
-  local term=$! i
-  exec 3>"$work/keys"
-  find_window || { echo "no-window"; return; }
+# The close box first, which must still be ignored.
+press_close_box() {
   "$close_box" "$wid"
   sleep 1.5
-  kill -0 "$term" 2>/dev/null || { echo "ended-by-close-box"; return; }
-  printf '\003' >&3
-  for i in $(seq 1 20); do
-    kill -0 "$term" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$term" 2>/dev/null; then
-    echo "timeout"
-    kill "$term"
-    return
-  fi
-  wait "$term"
-  echo "$?"
 }
-result=$(ctrl_c)
+result=$(ctrl_c_in_terminal "$tumble" press_close_box)
 [ "$result" = 130 ] && pass "Ctrl+C in the terminal ends the program at once, the close box still ignored" \
   || fail "Ctrl+C in the terminal: $result; $(tr -d '\r' <"$work/pty.log" | head -n 3)"
 

@@ -6,6 +6,16 @@ failures=0
 xvfb_pid=
 app_pid=
 wid=
+thief_pid=
+
+# Whatever a test leaves running, and its folder, go when it exits.
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$thief_pid" ] && kill "$thief_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -51,6 +61,59 @@ find_window() {
     sleep 0.1
   done
   return 1
+}
+
+# Another window takes the focus, as a user's click elsewhere would; false if
+# it did not appear. give_focus_back closes it and focuses the program again.
+steal_focus() {
+  local thief=
+  xmessage -geometry +860+20 'focus elsewhere' >/dev/null 2>&1 &
+  thief_pid=$!
+  for _ in $(seq 1 50); do
+    thief=$(xdotool search --name '^xmessage' 2>/dev/null | head -n 1)
+    [ -n "$thief" ] && break
+    sleep 0.1
+  done
+  [ -n "$thief" ] || return 1
+  xdotool windowfocus --sync "$thief" 2>/dev/null || xdotool windowfocus "$thief"
+}
+give_focus_back() {
+  kill "$thief_pid" 2>/dev/null; wait "$thief_pid" 2>/dev/null; thief_pid=
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+}
+
+# Runs COMMAND in a terminal of its own (`script` gives it a pty), waits for
+# its window, runs BEFORE (if given), then types Ctrl+C into the terminal,
+# which reaches the program as the terminal's SIGINT; job control keeps
+# SIGINT from being ignored, as a background job of a plain script would have
+# it. Prints the exit status, or what went wrong; the terminal's output is in
+# $work/pty.log. Run it in a subshell.
+ctrl_c_in_terminal() {
+  local command=$1 before=${2:-} term i
+  set -m
+  rm -f "$work/keys"
+  mkfifo "$work/keys"
+  script -qfec "$command" /dev/null <"$work/keys" >"$work/pty.log" 2>&1 &
+  term=$!
+  exec 3>"$work/keys"
+  find_window || { echo "no-window"; return; }
+  sleep 1
+  if [ -n "$before" ]; then
+    "$before"
+    kill -0 "$term" 2>/dev/null || { echo "ended-by-$before"; return; }
+  fi
+  printf '\003' >&3
+  for i in $(seq 1 30); do
+    kill -0 "$term" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$term" 2>/dev/null; then
+    echo "timeout"
+    kill "$term"
+    return
+  fi
+  wait "$term"
+  echo "$?"
 }
 
 # Prints "r g b" of the pixel at (x, y) of a screenshot.

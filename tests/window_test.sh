@@ -8,12 +8,6 @@ tumble=$(readlink -f "$1")
 work=$(mktemp -d)
 . "$(dirname "$0")/window_lib.sh"
 
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 start_xvfb
 
