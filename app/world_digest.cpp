@@ -241,8 +241,9 @@ bool ParseDigest(std::string_view text, WorldDigest& out, std::string& why) {
             const char* expected = kind == Kind::Integer ? "a 32-bit integer"
                                    : kind == Kind::Float ? "a finite float or 0x and 8 hex digits"
                                                          : "8 hex digits";
-            why = "digest value " + std::string(DigestFieldNames[i]) + " '" + std::string(values[i]) + "' is not " +
-                  expected;
+            // Appended piece by piece: GCC 12 warns falsely of overlap in the + chain.
+            why = "digest value ";
+            why.append(DigestFieldNames[i]).append(" '").append(values[i]).append("' is not ").append(expected);
             return false;
         }
     }
