@@ -40,6 +40,14 @@ bool ToDouble(std::string_view word, double& out) {
     return end == s.c_str() + s.size() && !s.empty() && std::isfinite(out);
 }
 
+// 'word'. Appended, not added: GCC 12 warns falsely of overlapping copies in
+// a chain of + that starts with a literal.
+std::string Quoted(std::string_view word) {
+    std::string quoted = "'";
+    quoted.append(word).append("'");
+    return quoted;
+}
+
 // The rest of a line after its first `n` words, as it stands.
 std::string_view AfterWords(std::string_view line, const std::vector<std::string_view>& w, size_t n) {
     const std::string_view last = w[n - 1];
@@ -53,7 +61,7 @@ public:
     bool Parse(int32_t number, std::string_view line, const std::vector<std::string_view>& w) {
         number_ = number;
         const std::string_view cmd = w[0];
-        if (ended_) return Fail("'" + std::string(cmd) + "' after 'end'");
+        if (ended_) return Fail(Quoted(cmd) + " after 'end'");
         if (cmd == "version") return ParseVersion(w);
         if (cmd == "seed") return Arity(w, 2) && Once(seedSeen_, "seed") && Int(w[1], INT32_MIN, INT32_MAX, out_.seed);
         if (cmd == "frames")
@@ -62,11 +70,11 @@ public:
         if (cmd == "random") {
             double v = 0;
             if (!Arity(w, 2)) return false;
-            if (!ToDouble(w[1], v)) return Fail("'" + std::string(w[1]) + "' is not a finite number");
+            if (!ToDouble(w[1], v)) return Fail(Quoted(w[1]) + " is not a finite number");
             // The program holds its draws as 32-bit floats; beyond their range
             // the conversion has no defined result.
             if (std::fabs(v) > std::numeric_limits<float>::max())
-                return Fail("'" + std::string(w[1]) + "' is beyond the range of a 32-bit float");
+                return Fail(Quoted(w[1]) + " is beyond the range of a 32-bit float");
             out_.randoms.push_back(v);
             return true;
         }
@@ -146,16 +154,16 @@ private:
     // Counts the words after the command, or after an 'at' line's action.
     bool Arity(const std::vector<std::string_view>& w, size_t n) {
         if (w.size() == n) return true;
-        return Fail("'" + std::string(w[0]) + (w.size() < n ? "' is missing a value" : "' has extra words"));
+        return Fail(Quoted(w[0]) + (w.size() < n ? " is missing a value" : " has extra words"));
     }
     bool Once(bool& seen, const char* what) {
-        if (seen) return Fail(std::string("'") + what + "' given twice");
+        if (seen) return Fail(Quoted(what) + " given twice");
         seen = true;
         return true;
     }
     bool Int(std::string_view word, int64_t lo, int64_t hi, int32_t& out) {
         if (ToInt(word, lo, hi, out)) return true;
-        return Fail("'" + std::string(word) + "' is not a whole number from " + std::to_string(lo) + " to " +
+        return Fail(Quoted(word) + " is not a whole number from " + std::to_string(lo) + " to " +
                     std::to_string(hi));
     }
     bool Fail(const std::string& what) {

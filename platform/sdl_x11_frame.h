@@ -1,10 +1,11 @@
 #pragma once
 // A window's frames on an X server, handed over without waiting for the
-// server to copy them. The software renderer draws into an image in memory
-// the server shares; presenting asks the server to copy it into the window
-// and returns at once, so the copy runs beside the program's next frame
-// instead of inside this one. Drawing waits for that copy only when it comes
-// back to the image.
+// server to copy them. The software renderer draws into images in memory the
+// server shares, two of them in turn: presenting asks the server to copy one
+// into the window and returns at once, and the next frame is drawn into the
+// other, so the copy runs beside the program's next frame instead of inside
+// it. Drawing waits for a copy only when it comes back to that image, a
+// frame later.
 
 #include <memory>
 #include <string>
@@ -21,12 +22,14 @@ public:
     SdlX11Frame(const SdlX11Frame&) = delete;
     SdlX11Frame& operator=(const SdlX11Frame&) = delete;
 
-    // The image the frames are drawn into, the window's size.
+    // What the frames are drawn into, the window's size: a surface over
+    // whichever image the next frame goes to.
     SDL_Surface* Surface() const { return surface_; }
-    // Returns once the server has copied the frame handed over last: call it
-    // before anything draws into the image again.
+    // Returns once the server has copied what the surface's image held when
+    // it was handed over: call it before anything draws into it again.
     void AwaitCopied();
-    // Asks the server to copy the image into the window.
+    // Asks the server to copy the surface's image into the window, and turns
+    // the surface to the other image.
     void Hand();
 
 private:
@@ -35,5 +38,5 @@ private:
 
     std::unique_ptr<X11> x11_;
     SDL_Surface* surface_;
-    bool copying_ = false;
+    int current_ = 0;  // the image the surface draws into
 };
