@@ -50,7 +50,7 @@ void SdlInput::Handle(const SDL_Event& event) {
 // The time is taken before the display is asked: an event that comes while
 // it answers counts as not yet seen.
 void SdlInput::Polled() {
-    lastPoll_ = Clock::now();
+    sincePoll_.Mark();
     ++polls;
 }
 

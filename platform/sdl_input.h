@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/elapsed_check.h"
 #include "platform/input_state.h"
 
 union SDL_Event;
@@ -24,9 +25,9 @@ public:
     void HandlePending();
     // What a query calls first: handles the queued events unless that was
     // done less than kFreshness ago. Inline: the particle pass makes four
-    // queries per particle, and the clock reading is most of their cost.
+    // queries per particle, and telling the time is most of their cost.
     void Refresh() {
-        if (Clock::now() - lastPoll_ >= kFreshness) HandlePending();
+        if (sincePoll_.Passed()) HandlePending();
     }
     // Waits up to `ms` for an event and handles it, with those queued before it.
     void WaitAndHandle(uint32_t ms);
@@ -34,12 +35,10 @@ public:
     InputState& State() { return state_; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     void Polled();
 
     InputState state_;
-    Clock::time_point lastPoll_{};
+    ElapsedCheck sincePoll_{kFreshness};
 };
 
 // How many times the display has been asked for events since the program
