@@ -19,8 +19,6 @@ private:
     Timer* inner_;
 };
 
-bool Scriptable(int32_t key) { return key >= 0 && key < 256; }
-
 }  // namespace
 
 SessionRecorder::SessionRecorder(Platform& inner, bool (*endRequested)())
@@ -52,9 +50,10 @@ void SessionRecorder::Flip(int32_t sync) {
 
 int32_t SessionRecorder::KeyHits(int32_t key) {
     const int32_t n = inner_.KeyHits(key);
+    // A key a script cannot name is never hit in the replay, so not here either.
     if (!Scriptable(key)) {
         ++reads_;
-        return n;
+        return 0;
     }
     ScriptEvent e;
     e.kind = ScriptEvent::Kind::Hit;
@@ -71,7 +70,7 @@ int32_t SessionRecorder::KeyIsDown(int32_t key) {
     if (key == KeyEscape && endRequested_ != nullptr && endRequested_()) down = true;
     if (!Scriptable(key)) {
         ++reads_;
-        return down ? 1 : 0;
+        return 0;
     }
     if (down != held_[key]) {
         ScriptEvent e;

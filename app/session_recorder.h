@@ -81,7 +81,8 @@ public:
     void Waited() { ++waits_; }
 
 private:
-    static constexpr int32_t kKeys = 256;  // the key codes a script can name
+    static constexpr int32_t kKeys = SessionScript::MaxKey + 1;
+    static bool Scriptable(int32_t key) { return key >= 0 && key < kKeys; }
 
     // Ends a read: what it saw counts as seen for the rest of the frame.
     void Saw(bool& seen) {

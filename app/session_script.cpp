@@ -119,7 +119,7 @@ private:
             e.kind = ScriptEvent::Kind::Hit;
             e.key = KeySpace;
         } else if (action == "key" || action == "hold" || action == "release") {
-            if (!Arity(w, 2) || !Int(w[1], 0, 255, e.key)) return false;
+            if (!Arity(w, 2) || !Int(w[1], 0, SessionScript::MaxKey, e.key)) return false;
             e.kind = action == "key" ? ScriptEvent::Kind::Hit
                      : action == "hold" ? ScriptEvent::Kind::Hold
                                         : ScriptEvent::Kind::Release;

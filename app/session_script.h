@@ -32,6 +32,8 @@ struct SessionScript {
     static constexpr int32_t MaxFrames = 100000000;
     // The newest format this program reads and writes.
     static constexpr int32_t FormatVersion = 1;
+    // Key codes a script can name: 0 to this.
+    static constexpr int32_t MaxKey = 255;
 
     int32_t version = 0;  // 0: no version line
     int32_t seed = DefaultSeed;

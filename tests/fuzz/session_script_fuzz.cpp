@@ -39,7 +39,7 @@ void CheckAccepted(const SessionScript& s) {
     for (const ScriptEvent& e : s.events) {
         FUZZ_CHECK(e.frame >= 0 && e.frame <= SessionScript::MaxFrames, "event at %d", e.frame);
         FUZZ_CHECK(e.read >= -1, "event at read %d", e.read);
-        FUZZ_CHECK(e.key >= 0 && e.key <= 255, "key %d", e.key);
+        FUZZ_CHECK(e.key >= 0 && e.key <= SessionScript::MaxKey, "key %d", e.key);
     }
 }
 
