@@ -8,6 +8,8 @@
 #include <new>
 #include <system_error>
 
+#include "platform/regular_file.h"
+
 namespace {
 
 std::string SystemError(int err) { return std::generic_category().message(err); }
@@ -34,13 +36,8 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
         }
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        why = "is a directory";
-        return false;
-    }
-    // A FIFO or device could block or never end.
-    if (!S_ISREG(st.st_mode)) {
-        why = "not a regular file";
+    if (const char* problem = NotARegularFile(st)) {
+        why = problem;
         return false;
     }
     Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/regular_file.h"
+
 namespace {
 
 constexpr size_t FlushBytes = size_t{1} << 16;
@@ -44,12 +46,8 @@ bool ResolveTarget(const std::string& path, std::string& target, std::string& wh
         why = errno == ENOENT ? "broken symbolic link" : "cannot write file: " + SystemError(errno);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        why = "is a directory";
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = "not a regular file";
+    if (const char* problem = NotARegularFile(st)) {
+        why = problem;
         return false;
     }
     if (::access(path.c_str(), W_OK) != 0) {
