@@ -3,32 +3,45 @@
 // a border around it, for finding the particles near a point. Cells at the
 // edge also hold everything beyond them, so any position has a cell.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 struct Verlet;
 
-// A box of world positions, bounds included.
-struct WorldBox {
-    double x0 = 0.0;
-    double y0 = 0.0;
-    double x1 = 0.0;
-    double y1 = 0.0;
+// The cells from (x0, y0) to (x1, y1), bounds included.
+struct CellRange {
+    int32_t x0 = 0;
+    int32_t y0 = 0;
+    int32_t x1 = -1;
+    int32_t y1 = -1;
+    bool Holds(int32_t x, int32_t y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
+    bool operator==(const CellRange&) const = default;
 };
 
-// Bounds on float positions, inclusive; not-a-number is never inside.
-struct FloatBox {
-    float x0 = 1.0f;
-    float y0 = 1.0f;
+// Positions (x, y) with x0 <= x < x1 and y0 <= y < y1; not-a-number is in
+// no box.
+struct KeepBox {
+    float x0 = 0.0f;
+    float y0 = 0.0f;
     float x1 = 0.0f;
     float y1 = 0.0f;
-    // Without branches: a scan cannot predict which particles it keeps.
-    bool Holds(float x, float y) const { return (x >= x0) & (x <= x1) & (y >= y0) & (y <= y1); }
-    // True only if every float position in `b` is held.
-    bool Covers(const WorldBox& b) const {
-        return double(x0) <= b.x0 && b.x1 <= double(x1) && double(y0) <= b.y0 && b.y1 <= double(y1);
-    }
+    // Without branches: one test instead of four.
+    bool Holds(float x, float y) const { return (x >= x0) & (x < x1) & (y >= y0) & (y < y1); }
+};
+
+// What the pair test reads of a partner, under the names of its record, in
+// 32 bytes instead of the record's 56 and two cache lines.
+struct HotParticle {
+    float X = 0.0f;
+    float Y = 0.0f;
+    int32_t ID = 0;
+    float Siz = 0.0f;
+    float fricap = 0.0f;
+    float friccr = 0.0f;
+    int32_t active = 0;
+    int32_t unused = 0;
 };
 
 class ContactGrid {
@@ -36,60 +49,85 @@ public:
     // Sizes the cells for `reach` (re-planned only when it changed) and files
     // every particle of VerletList where it is now.
     void Rebuild(int32_t reach);
-    // Files particle `i` again where it is now, after it moved.
+    // Takes particle `i`'s position and friction from its record, after its
+    // own step, and files it where it is now.
+    void TakeStep(int32_t i);
+    // Files particle `i` again where its copy says it is.
     void Refile(int32_t i);
 
-    // Writes to `out` the index of every particle but `self` positioned inside
-    // `area`; returns one past the last written. `out` needs room for three
-    // more.
-    int32_t* Collect(const FloatBox& area, int32_t self, int32_t* out) const;
-    // The same for the particles above `after`, other than `self`, filed in
-    // the cells that hold the positions of `area`, positioned inside `in` and
-    // not inside `except`.
-    int32_t* CollectNew(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t after, int32_t self,
-                        int32_t* out) const;
+    // Every cell that can hold a particle that passes the box test against
+    // a particle at (x, y).
+    CellRange Around(float x, float y) const;
+    // Every position for which Around gives `r`, or fewer.
+    KeepBox Keeps(const CellRange& r) const;
 
-    // The position as filed: exact for every particle but one taking its step.
-    float X(int32_t i) const { return at_[static_cast<size_t>(i)].x; }
-    float Y(int32_t i) const { return at_[static_cast<size_t>(i)].y; }
+    // Calls f(index) for every particle filed in the cells of `r`.
+    template <class F>
+    void ForEachIn(const CellRange& r, F f) const {
+        for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
+            for (int32_t cx = r.x0; cx <= r.x1; ++cx) ForEachInCell(cy * nx_ + cx, f);
+        }
+    }
+    // The same for the cells of `r` outside `old`.
+    template <class F>
+    void ForEachNew(const CellRange& r, const CellRange& old, F f) const {
+        for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
+            const int32_t row = cy * nx_;
+            if (cy < old.y0 || cy > old.y1) {
+                for (int32_t cx = r.x0; cx <= r.x1; ++cx) ForEachInCell(row + cx, f);
+                continue;
+            }
+            for (int32_t cx = r.x0; cx <= std::min(r.x1, old.x0 - 1); ++cx) ForEachInCell(row + cx, f);
+            for (int32_t cx = std::max(r.x0, old.x1 + 1); cx <= r.x1; ++cx) ForEachInCell(row + cx, f);
+        }
+    }
+
+    // The copy of particle `i`: the same as its record for every particle
+    // but one taking its step. A push writes both.
+    HotParticle& Hot(int32_t i) { return hot_[static_cast<size_t>(i)]; }
     Verlet& At(int32_t i) const { return *slots_[static_cast<size_t>(i)]; }
     int32_t Count() const { return static_cast<int32_t>(slots_.size()); }
     // What the grid holds on to, in bytes.
     size_t Bytes() const;
 
 private:
-    // A cell's particles as parallel arrays, padded past the end with
-    // positions that no box holds, so that they can be read four at a time.
-    struct Cell {
-        std::vector<float> x;
-        std::vector<float> y;
-        std::vector<int32_t> index;
-        uint32_t n = 0;
-    };
     struct Place {
-        float x = 0.0f;
-        float y = 0.0f;
-        int32_t cell = 0;
+        int32_t cx = 0;
+        int32_t cy = 0;
         int32_t slot = 0;  // in that cell
     };
+    // Where the cells of one axis begin: for each k, the least float from
+    // which a cell function gives k or more, and +infinity past the last.
+    struct Edges {
+        std::vector<float> file;   // CellX(x)
+        std::vector<float> lower;  // CellX(x - half width)
+        std::vector<float> upper;  // CellX(x + half width)
+    };
 
-    template <bool kExcept>
-    int32_t* Scan(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t after, int32_t self,
-                  int32_t* out) const;
+    template <class F>
+    void ForEachInCell(int32_t c, F& f) const {
+        const std::vector<int32_t>& cell = cells_[static_cast<size_t>(c)];
+        for (const int32_t i : cell) f(i);
+    }
     void Plan(int32_t reach);
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;
-    int32_t CellOf(float x, float y) const { return CellY(y) * nx_ + CellX(x); }
-    void Append(int32_t c, int32_t i, float x, float y);
-    void Remove(int32_t c, int32_t slot);
+    template <class Cell>
+    void PlanEdges(Edges& e, int32_t n, Cell cell) const;
+    void Append(int32_t cx, int32_t cy, int32_t i);
+    void Remove(const Place& place);
 
     int32_t plannedReach_ = -1;
+    double halfWidth_ = 0.0;  // of the box that holds every partner
     double x0_ = 0.0;
     double y0_ = 0.0;
     double perCell_ = 1.0;  // 1 / cell size
     int32_t nx_ = 0;
     int32_t ny_ = 0;
-    std::vector<Cell> cells_;
+    Edges ex_;
+    Edges ey_;
+    std::vector<std::vector<int32_t>> cells_;
     std::vector<Verlet*> slots_;  // registry order
-    std::vector<Place> at_;       // per particle
+    std::vector<HotParticle> hot_;  // registry order
+    std::vector<Place> at_;         // registry order
 };

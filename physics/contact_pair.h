@@ -48,9 +48,10 @@ struct Mover {
 // of p from q: pushes `p` and, when active, `q` apart if their discs overlap
 // and their IDs differ; both lose friction to the other. Returns true when
 // they touched (p has moved, and so has q if it is active).
-// `P` is a Verlet or a Mover.
-template <class P>
-[[gnu::always_inline]] inline bool ContactInBox(P& p, Verlet& q, float dx, float dy) {
+// `P` is a Verlet or a Mover, `Q` a Verlet or a copy of one with the fields
+// the test reads.
+template <class P, class Q>
+[[gnu::always_inline]] inline bool ContactInBox(P& p, Q& q, float dx, float dy) {
     if (q.ID == p.ID) return false;
     const double d = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
     const double r = double(p.Siz) + double(q.Siz);
