@@ -1,7 +1,9 @@
 #include "physics/contact_fast.h"
 
+#include <bit>
 #include <vector>
 
+#include "physics/box_test4.h"
 #include "physics/contact_grid.h"
 #include "physics/contact_pair.h"
 #include "physics/index_queue.h"
@@ -12,60 +14,92 @@ namespace {
 // Kept between passes so that no pass allocates once the registry and the
 // cells have grown to their size.
 ContactGrid grid;
-IndexQueue candidates;
-std::vector<int32_t> pushed;  // active partners of the current step that moved
+IndexQueue fours;              // of the particles 4 g .. 4 g + 3, by g
+std::vector<int32_t> leaving;  // partners of the current step pushed out of their cells
 float bound = 0.0f;
+
+// The four that particle `i` is in.
+int32_t Four(int32_t i) { return i >> 2; }
+
+// A push has carried P into other cells: the fours they hold above `g` join.
+// Out of line, and the queue by value, so that the loop around keeps it in
+// registers.
+[[gnu::noinline]] IndexQueue::Round TakeInNewCells(IndexQueue::Round queue, const CellRange& now,
+                                                   const CellRange& old, int32_t g) {
+    queue.Reopen();
+    const int32_t last = 4 * g + 3;
+    grid.ForEachNew(now, old, [&](int32_t i) { queue.InsertIf(i > last, Four(i)); });
+    return queue;
+}
 
 }  // namespace
 
 void BeginFastContactPass() {
     grid.Rebuild(CollisionReach);
     const size_t n = VerletList.size();
-    candidates.Reserve(static_cast<int32_t>(n));
-    if (pushed.size() < n) pushed.resize(n);
+    fours.Reserve(static_cast<int32_t>((n + 3) / 4));
+    if (leaving.size() < n) leaving.resize(n);
     bound = BoxBound(CollisionReach);
 }
 
 // Only P moves while its contacts are resolved: a partner is pushed at its
 // own turn and never visited again, so every partner still to come is where
-// the grid has it, and the pushed ones are refiled once P is done. The queue
-// holds every particle after the current one in the cells around P; when a
-// push carries P into other cells, the particles they hold above the current
-// one join. The box test runs on the grid's copy of the positions, and the
-// rest of the literal pair test decides.
-void ResolveContactsFast(Verlet& p, int32_t index) {
+// the grid has it, and the ones pushed out of their cells are refiled once
+// P is done. The queue holds the fours of registry order with a particle in
+// the cells around P, from the current one on; when a push carries P into
+// other cells, the fours they hold above the current one join. Each four is
+// box-tested at once, again after each push, and the rest of the literal
+// pair test decides for those that pass, in order.
+void ResolveContactsFast(Verlet& p, int32_t) {
     // A box test against a reach of 0 never passes.
     if (!(CollisionReach > 0)) return;
-    IndexQueue::Round queue = candidates.Start();
+    IndexQueue::Round queue = fours.Start();
+    const HotCopies hot = grid.Copies();
+    const float b = bound;
     Mover m(p);
     CellRange around = grid.Around(m.X, m.Y);
     KeepBox keep = grid.Keeps(around);
-    grid.ForEachIn(around, [&](int32_t i) { queue.Insert(i); });
-    queue.Erase(index);
-    int32_t* moved = pushed.data();
-    const int32_t end = candidates.End();
-    for (int32_t j = queue.PopMin(); j != end; j = queue.PopMin()) {
-        HotParticle& h = grid.Hot(j);
-        const float dx = m.X - h.X;
-        const float dy = m.Y - h.Y;
-        if (!InBox(dx, dy, bound)) continue;
-        if (!ContactInBox(m, h, dx, dy)) continue;
-        Verlet& q = grid.At(j);
-        q.X = h.X;
-        q.Y = h.Y;
-        q.fricap = h.fricap;
-        *moved = j;
-        moved += h.active == 1;
-        if (keep.Holds(m.X, m.Y)) continue;
-        const CellRange now = grid.Around(m.X, m.Y);
-        grid.ForEachNew(now, around, [&](int32_t i) { queue.InsertIf(i > j, i); });
-        around = now;
-        keep = grid.Keeps(around);
+    grid.ForEachIn(around, [&](int32_t i) { queue.Insert(Four(i)); });
+    int32_t* left = leaving.data();
+    const int32_t end = fours.End();
+    // P's own copy is where P was before its step; the ID test turns it away
+    // wherever it is, as in the literal step.
+    for (;;) {
+        int32_t g;
+        uint32_t pass;
+        do {
+            g = queue.PopMin();
+            if (g == end) goto done;
+            pass = BoxTest4(hot.x + 4 * g, hot.y + 4 * g, m.X, m.Y, b);
+        } while (pass == 0);
+        do {
+            const int k = std::countr_zero(pass);
+            const int32_t j = 4 * g + k;
+            HotPartner h = hot.At(j);
+            if (!ContactInBox(m, h, m.X - h.X, m.Y - h.Y)) {
+                pass &= pass - 1;
+                continue;
+            }
+            Verlet& q = *hot.records[j];
+            q.X = h.X;
+            q.Y = h.Y;
+            q.fricap = h.fricap;
+            *left = j;
+            left += grid.LeftCell(j);
+            if (!keep.Holds(m.X, m.Y)) {
+                const CellRange now = grid.Around(m.X, m.Y);
+                queue = TakeInNewCells(queue, now, around, g);
+                around = now;
+                keep = grid.Keeps(around);
+            }
+            pass = BoxTest4(hot.x + 4 * g, hot.y + 4 * g, m.X, m.Y, b) & (~uint32_t{0} << (k + 1));
+        } while (pass != 0);
     }
+done:
     m.Store(p);
-    for (const int32_t* i = pushed.data(); i != moved; ++i) grid.Refile(*i);
+    for (const int32_t* i = leaving.data(); i != left; ++i) grid.Refile(*i);
 }
 
 void RefileAfterStep(int32_t index) { grid.TakeStep(index); }
 
-size_t FastContactBytes() { return grid.Bytes() + candidates.Bytes() + pushed.capacity() * sizeof(int32_t); }
+size_t FastContactBytes() { return grid.Bytes() + fours.Bytes() + leaving.capacity() * sizeof(int32_t); }

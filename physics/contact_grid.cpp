@@ -11,7 +11,7 @@ namespace {
 
 // Cells two thirds as wide as the reach: the box test's square, twice the
 // reach a side, then spans at most four cells a side.
-constexpr double kCellsPerReach = 1.5;
+constexpr double kCellsPerReach = 1.0;
 // Keeps a tiny reach from making millions of cells.
 constexpr double kMinCellSize = 8.0;
 // Particles pushed past the world bounds still get cells of their own.
@@ -149,41 +149,47 @@ void ContactGrid::Rebuild(int32_t reach) {
     if (reach != plannedReach_) Plan(reach);
     for (std::vector<int32_t>& cell : cells_) cell.clear();
     const size_t n = VerletList.size();
-    slots_.resize(n);
-    hot_.resize(n);
+    // Four places more than a whole number of fours: the fours of a round
+    // of the contact step end with one past the registry.
+    const size_t padded = (n + 3) / 4 * 4 + 4;
+    x_.assign(padded, std::numeric_limits<float>::quiet_NaN());
+    y_.assign(padded, std::numeric_limits<float>::quiet_NaN());
+    rest_.resize(n);
     at_.resize(n);
+    slots_.resize(n);
     int32_t i = 0;
     for (Verlet& v : VerletList) {
-        slots_[static_cast<size_t>(i)] = &v;
-        hot_[static_cast<size_t>(i)] = {v.X, v.Y, v.ID, v.Siz, v.fricap, v.friccr, v.active, 0};
+        const size_t k = static_cast<size_t>(i);
+        slots_[k] = &v;
+        x_[k] = v.X;
+        y_[k] = v.Y;
+        rest_[k] = {v.ID, v.Siz, v.fricap, v.friccr, v.active};
         Append(CellX(v.X), CellY(v.Y), i);
         ++i;
     }
 }
 
 void ContactGrid::TakeStep(int32_t i) {
-    const Verlet& v = *slots_[static_cast<size_t>(i)];
-    HotParticle& h = hot_[static_cast<size_t>(i)];
-    h.X = v.X;
-    h.Y = v.Y;
-    h.fricap = v.fricap;
-    Refile(i);
+    const size_t k = static_cast<size_t>(i);
+    const Verlet& v = *slots_[k];
+    x_[k] = v.X;
+    y_[k] = v.Y;
+    rest_[k].fricap = v.fricap;
+    if (LeftCell(i)) Refile(i);
 }
 
 void ContactGrid::Refile(int32_t i) {
     Place& place = at_[static_cast<size_t>(i)];
-    const HotParticle& h = hot_[static_cast<size_t>(i)];
-    const size_t cx = static_cast<size_t>(place.cx), cy = static_cast<size_t>(place.cy);
-    if ((h.X >= ex_.file[cx]) & (h.X < ex_.file[cx + 1]) & (h.Y >= ey_.file[cy]) & (h.Y < ey_.file[cy + 1])) return;
-    const int32_t nx = CellX(h.X), ny = CellY(h.Y);
-    if (nx == place.cx && ny == place.cy) return;
+    const int32_t cx = CellX(x_[static_cast<size_t>(i)]), cy = CellY(y_[static_cast<size_t>(i)]);
+    if (cx == place.cx && cy == place.cy) return;
     Remove(place);
-    Append(nx, ny, i);
+    Append(cx, cy, i);
 }
 
 size_t ContactGrid::Bytes() const {
-    size_t bytes = cells_.capacity() * sizeof(cells_[0]) + slots_.capacity() * sizeof(Verlet*) +
-                   hot_.capacity() * sizeof(HotParticle) + at_.capacity() * sizeof(Place);
+    size_t bytes = cells_.capacity() * sizeof(cells_[0]) + (x_.capacity() + y_.capacity()) * sizeof(float) +
+                   rest_.capacity() * sizeof(HotRest) + at_.capacity() * sizeof(Place) +
+                   slots_.capacity() * sizeof(Verlet*);
     for (const std::vector<int32_t>& c : cells_) bytes += c.capacity() * sizeof(int32_t);
     for (const Edges* e : {&ex_, &ey_}) bytes += (e->file.capacity() + e->lower.capacity() + e->upper.capacity()) * sizeof(float);
     return bytes;

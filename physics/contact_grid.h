@@ -1,7 +1,8 @@
 #pragma once
 // Particles filed by position in a uniform grid of cells over the world and
-// a border around it, for finding the particles near a point. Cells at the
-// edge also hold everything beyond them, so any position has a cell.
+// a border around it, for finding the particles near a point, with a copy
+// of what the pair test reads of each. Cells at the edge also hold
+// everything beyond them, so any position has a cell.
 
 #include <algorithm>
 #include <cstddef>
@@ -31,34 +32,65 @@ struct KeepBox {
     bool Holds(float x, float y) const { return (x >= x0) & (x < x1) & (y >= y0) & (y < y1); }
 };
 
-// What the pair test reads of a partner, under the names of its record, in
-// 32 bytes instead of the record's 56 and two cache lines.
-struct HotParticle {
-    float X = 0.0f;
-    float Y = 0.0f;
+// What the pair test reads of a particle besides its position.
+struct HotRest {
     int32_t ID = 0;
     float Siz = 0.0f;
     float fricap = 0.0f;
     float friccr = 0.0f;
     int32_t active = 0;
-    int32_t unused = 0;
+};
+
+// A partner as the pair test sees it, under the names of its record: the
+// copy's fields, read and written in place.
+struct HotPartner {
+    float& X;
+    float& Y;
+    int32_t ID;
+    float Siz;
+    float& fricap;
+    float friccr;
+    int32_t active;
+};
+
+// The copies of every particle in registry order, as plain pointers: held
+// in locals, they stay in registers through a step, where stores through
+// the queue's bytes would make the compiler read members again.
+struct HotCopies {
+    float* x;
+    float* y;
+    HotRest* rest;
+    Verlet* const* records;
+
+    HotPartner At(int32_t i) const {
+        const size_t k = static_cast<size_t>(i);
+        HotRest& r = rest[k];
+        return {x[k], y[k], r.ID, r.Siz, r.fricap, r.friccr, r.active};
+    }
 };
 
 class ContactGrid {
 public:
-    // Sizes the cells for `reach` (re-planned only when it changed) and files
-    // every particle of VerletList where it is now.
+    // Sizes the cells for `reach` (re-planned only when it changed), copies
+    // every particle of VerletList and files it where it is now.
     void Rebuild(int32_t reach);
-    // Takes particle `i`'s position and friction from its record, after its
-    // own step, and files it where it is now.
+    // After particle `i`'s own step: takes its position and friction from
+    // its record and files it where it is now.
     void TakeStep(int32_t i);
-    // Files particle `i` again where its copy says it is.
+    // Particle `i`'s copy has moved: false when it is still in its cell.
+    bool LeftCell(int32_t i) const {
+        const Place& place = at_[static_cast<size_t>(i)];
+        const float x = x_[static_cast<size_t>(i)], y = y_[static_cast<size_t>(i)];
+        const size_t cx = static_cast<size_t>(place.cx), cy = static_cast<size_t>(place.cy);
+        return !((x >= ex_.file[cx]) & (x < ex_.file[cx + 1]) & (y >= ey_.file[cy]) & (y < ey_.file[cy + 1]));
+    }
+    // Files particle `i` where its copy is now.
     void Refile(int32_t i);
 
     // Every cell that can hold a particle that passes the box test against
     // a particle at (x, y).
     CellRange Around(float x, float y) const;
-    // Every position for which Around gives `r`, or fewer.
+    // Positions in it give `r` from Around.
     KeepBox Keeps(const CellRange& r) const;
 
     // Calls f(index) for every particle filed in the cells of `r`.
@@ -82,11 +114,11 @@ public:
         }
     }
 
-    // The copy of particle `i`: the same as its record for every particle
-    // but one taking its step. A push writes both.
-    HotParticle& Hot(int32_t i) { return hot_[static_cast<size_t>(i)]; }
-    Verlet& At(int32_t i) const { return *slots_[static_cast<size_t>(i)]; }
-    int32_t Count() const { return static_cast<int32_t>(slots_.size()); }
+    // The copy of each particle: the same as its record for every particle
+    // but one taking its step. A push writes both. The positions run on past
+    // the registry to a whole number of fours and one four more, with places
+    // that never pass the box test.
+    HotCopies Copies() { return {x_.data(), y_.data(), rest_.data(), slots_.data()}; }
     // What the grid holds on to, in bytes.
     size_t Bytes() const;
 
@@ -127,7 +159,10 @@ private:
     Edges ex_;
     Edges ey_;
     std::vector<std::vector<int32_t>> cells_;
-    std::vector<Verlet*> slots_;  // registry order
-    std::vector<HotParticle> hot_;  // registry order
-    std::vector<Place> at_;         // registry order
+    // Registry order.
+    std::vector<float> x_;
+    std::vector<float> y_;
+    std::vector<HotRest> rest_;
+    std::vector<Place> at_;
+    std::vector<Verlet*> slots_;
 };

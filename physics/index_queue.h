@@ -46,27 +46,28 @@ private:
 // word being taken apart stays in a register instead of memory.
 class IndexQueue::Round {
 public:
-    // Adds `i`, before the first PopMin.
+    // Adds `i` when `yes`, without a branch: before the first PopMin, or
+    // after Reopen.
+    void InsertIf(bool yes, int32_t i) {
+        const size_t w = static_cast<size_t>(i) >> 6;
+        words_[w] |= uint64_t{yes} << (i & 63);
+        marks_[w] |= static_cast<uint8_t>(yes);
+    }
     void Insert(int32_t i) {
         const size_t w = static_cast<size_t>(i) >> 6;
         words_[w] |= uint64_t{1} << (i & 63);
         marks_[w] = 1;
     }
-    // Takes `i` out again, before the first PopMin. A word left empty stays
-    // marked, and PopMin passes over it.
-    void Erase(int32_t i) { words_[static_cast<size_t>(i) >> 6] &= ~(uint64_t{1} << (i & 63)); }
 
-    // Adds `i` when `yes`, without a branch.
-    void InsertIf(bool yes, int32_t i) {
-        const size_t w = static_cast<size_t>(i) >> 6;
-        const uint64_t bit = uint64_t{yes} << (i & 63);
-        // The word being taken apart is no longer in memory: its bits go to
-        // the register copy, every other word's to memory.
-        const bool here = w == word_;
-        const uint64_t mask = uint64_t{0} - uint64_t{here};
-        bits_ |= bit & mask;
-        words_[w] |= bit & ~mask;
-        marks_[w] |= static_cast<uint8_t>(yes & !here);
+    // PopMin takes a word apart out of memory. This puts what is left of it
+    // back, so that any index above the last one taken out may be added.
+    void Reopen() {
+        if (word_ == kNone) return;
+        words_[word_] = bits_;
+        marks_[word_] = 1;
+        low_ = word_;
+        word_ = kNone;
+        bits_ = 0;
     }
 
     // Removes and returns the smallest index held.
@@ -95,11 +96,13 @@ private:
     friend class IndexQueue;
     Round(uint64_t* words, uint8_t* marks) : words_(words), marks_(marks) {}
 
+    static constexpr size_t kNone = SIZE_MAX;
+
     uint64_t* words_;
     uint8_t* marks_;
-    size_t low_ = 0;          // no word below this one is marked
-    size_t word_ = SIZE_MAX;  // the word being taken apart, out of memory
-    uint64_t bits_ = 0;       // what is left of it
+    size_t low_ = 0;       // no word below this one is marked
+    size_t word_ = kNone;  // the word being taken apart, out of memory
+    uint64_t bits_ = 0;    // what is left of it
 };
 
 inline IndexQueue::Round IndexQueue::Start() {
