@@ -26,7 +26,7 @@ int32_t Four(int32_t i) { return i >> 2; }
 // registers.
 [[gnu::noinline]] IndexQueue::Round TakeInNewCells(IndexQueue::Round queue, const CellRange& now,
                                                    const CellRange& old, int32_t g) {
-    queue.Reopen();
+    queue.Reopen(g);
     const int32_t last = 4 * g + 3;
     grid.ForEachNew(now, old, [&](int32_t i) { queue.InsertIf(i > last, Four(i)); });
     return queue;

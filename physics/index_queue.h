@@ -60,14 +60,18 @@ public:
     }
 
     // PopMin takes a word apart out of memory. This puts what is left of it
-    // back, so that any index above the last one taken out may be added.
-    void Reopen() {
-        if (word_ == kNone) return;
-        words_[word_] = bits_;
-        marks_[word_] = 1;
-        low_ = word_;
+    // back, so that Insert and InsertIf may add any index above `after`,
+    // even one below the last taken out, which lets the caller hand back
+    // indices it took out too early.
+    void Reopen(int32_t after) {
+        if (word_ != kNone) {
+            words_[word_] = bits_;
+            marks_[word_] = 1;
+        }
         word_ = kNone;
         bits_ = 0;
+        const size_t w = static_cast<size_t>(after + 1) >> 6;
+        if (w < low_) low_ = w;
     }
 
     // Removes and returns the smallest index held.

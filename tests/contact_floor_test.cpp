@@ -57,7 +57,7 @@ TEST(IndexQueue, TakesInIndicesAboveTheLastOneOutAndSkipsTheRefused) {
         out.push_back(i);
         // A widening during a step queues what lies above the current one.
         if (i == 10) {
-            r.Reopen();
+            r.Reopen(i);
             r.InsertIf(true, 11);
             r.InsertIf(true, 4200);
             r.InsertIf(false, 4100);
