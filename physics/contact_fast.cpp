@@ -45,11 +45,12 @@ void BeginFastContactPass() {
 // Only P moves while its contacts are resolved: a partner is pushed at its
 // own turn and never visited again, so every partner still to come is where
 // the grid has it, and the ones pushed out of their cells are refiled once
-// P is done. The queue holds the fours of registry order with a particle in
-// the cells around P, from the current one on; when a push carries P into
-// other cells, the fours they hold above the current one join. Each four is
-// box-tested at once, again after each push, and the rest of the literal
-// pair test decides for those that pass, in order.
+// P is done. The queue holds, from the current one on, the fours of registry
+// order with a particle in a range of cells that holds all P's box test can
+// reach from where P is; when a push carries P's reach past the range, it
+// grows to take it in, and the fours of its new cells above the current one
+// join. Each four is box-tested at once, again after each push, and the rest
+// of the literal pair test decides for those that pass, in order.
 void ResolveContactsFast(Verlet& p, int32_t) {
     // A box test against a reach of 0 never passes.
     if (!(CollisionReach > 0)) return;
@@ -58,7 +59,7 @@ void ResolveContactsFast(Verlet& p, int32_t) {
     const float b = bound;
     Mover m(p);
     CellRange around = grid.Around(m.X, m.Y);
-    KeepBox keep = grid.Keeps(around);
+    KeepBox keep = grid.Inside(around);
     grid.ForEachIn(around, [&](int32_t i) { queue.Insert(Four(i)); });
     int32_t* left = leaving.data();
     const int32_t end = fours.End();
@@ -87,10 +88,10 @@ void ResolveContactsFast(Verlet& p, int32_t) {
             *left = j;
             left += grid.LeftCell(j);
             if (!keep.Holds(m.X, m.Y)) {
-                const CellRange now = grid.Around(m.X, m.Y);
+                const CellRange now = grid.Around(m.X, m.Y).With(around);
                 queue = TakeInNewCells(queue, now, around, g);
                 around = now;
-                keep = grid.Keeps(around);
+                keep = grid.Inside(around);
             }
             pass = BoxTest4(hot.x + 4 * g, hot.y + 4 * g, m.X, m.Y, b) & (~uint32_t{0} << (k + 1));
         } while (pass != 0);

@@ -121,11 +121,9 @@ CellRange ContactGrid::Around(float x, float y) const {
     return {CellX(double(x) - h), CellY(double(y) - h), CellX(double(x) + h), CellY(double(y) + h)};
 }
 
-KeepBox ContactGrid::Keeps(const CellRange& r) const {
+KeepBox ContactGrid::Inside(const CellRange& r) const {
     const auto at = [](const std::vector<float>& v, int32_t k) { return v[static_cast<size_t>(k)]; };
-    return {std::max(at(ex_.lower, r.x0), at(ex_.upper, r.x1)), std::max(at(ey_.lower, r.y0), at(ey_.upper, r.y1)),
-            std::min(at(ex_.lower, r.x0 + 1), at(ex_.upper, r.x1 + 1)),
-            std::min(at(ey_.lower, r.y0 + 1), at(ey_.upper, r.y1 + 1))};
+    return {at(ex_.lower, r.x0), at(ey_.lower, r.y0), at(ex_.upper, r.x1 + 1), at(ey_.upper, r.y1 + 1)};
 }
 
 void ContactGrid::Append(int32_t cx, int32_t cy, int32_t i) {

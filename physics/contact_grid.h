@@ -19,6 +19,10 @@ struct CellRange {
     int32_t y1 = -1;
     bool Holds(int32_t x, int32_t y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
     bool operator==(const CellRange&) const = default;
+    // The least range that holds both.
+    CellRange With(const CellRange& o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
 };
 
 // Positions (x, y) with x0 <= x < x1 and y0 <= y < y1; not-a-number is in
@@ -90,8 +94,8 @@ public:
     // Every cell that can hold a particle that passes the box test against
     // a particle at (x, y).
     CellRange Around(float x, float y) const;
-    // Positions in it give `r` from Around.
-    KeepBox Keeps(const CellRange& r) const;
+    // Positions in it give cells inside `r` from Around.
+    KeepBox Inside(const CellRange& r) const;
 
     // Calls f(index) for every particle filed in the cells of `r`.
     template <class F>
