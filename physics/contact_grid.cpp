@@ -116,6 +116,11 @@ int32_t ContactGrid::CellY(double y) const {
 // exactly (a larger reach is taken twice over, which no float rounding can
 // cross). Then Q.X, itself a double, is at least x - reach rounded to a
 // double and at most x + reach rounded, and CellX is monotonic.
+CellRange ContactGrid::CellOf(float x, float y) const {
+    const int32_t cx = CellX(x), cy = CellY(y);
+    return {cx, cy, cx, cy};
+}
+
 CellRange ContactGrid::Around(float x, float y) const {
     const double h = halfWidth_;
     return {CellX(double(x) - h), CellY(double(y) - h), CellX(double(x) + h), CellY(double(y) + h)};

@@ -91,6 +91,8 @@ public:
     // Files particle `i` where its copy is now.
     void Refile(int32_t i);
 
+    // The cell a particle at (x, y) is filed in, as a range of one.
+    CellRange CellOf(float x, float y) const;
     // Every cell that can hold a particle that passes the box test against
     // a particle at (x, y).
     CellRange Around(float x, float y) const;

@@ -66,6 +66,23 @@ TEST(IndexQueue, TakesInIndicesAboveTheLastOneOutAndSkipsTheRefused) {
     EXPECT_EQ(out, (std::vector<int32_t>{10, 11, 4200, 8000}));
 }
 
+TEST(IndexQueue, ReopenTakesBackWhatWasTakenOutAheadAndWhatComesInBetween) {
+    IndexQueue q;
+    q.Reserve(9000);
+    IndexQueue::Round r = q.Start();
+    for (int32_t i : {3, 5, 70, 200, 8000}) r.InsertIf(true, i);
+    std::vector<int32_t> out = {r.PopMin()};
+    // 3 is the current one; 5, 70 and 200 were taken out ahead of their turn.
+    const int32_t ahead[] = {r.PopMin(), r.PopMin(), r.PopMin()};
+    r.Reopen(3);
+    for (int32_t i : ahead) r.InsertIf(true, i);
+    r.InsertIf(true, 4);   // in the word being taken apart
+    r.InsertIf(true, 69);  // in a word already passed
+    r.InsertIf(false, 100);
+    for (int32_t i = r.PopMin(); i != q.End(); i = r.PopMin()) out.push_back(i);
+    EXPECT_EQ(out, (std::vector<int32_t>{3, 4, 5, 69, 70, 200, 8000}));
+}
+
 TEST(IndexQueue, GrowsWithTheRegistry) {
     IndexQueue q;
     q.Reserve(1);
