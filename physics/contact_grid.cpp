@@ -1,16 +1,17 @@
 #include "physics/contact_grid.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
+#include "physics/float_order.h"
 #include "physics/verlet.h"
 
 namespace {
 
-// Cells two thirds as wide as the reach: the box test's square, twice the
-// reach a side, then spans at most four cells a side.
+// Cells as wide as the reach: the box test's square, twice the reach a
+// side, spans three cells a side. Narrower cells hold fewer candidates that
+// fail, but their loops and the ranges a push outgrows cost more.
 constexpr double kCellsPerReach = 1.0;
 // Keeps a tiny reach from making millions of cells.
 constexpr double kMinCellSize = 8.0;
@@ -25,33 +26,12 @@ int32_t AxisCells(double extent, double size) {
     return n >= kMaxCellsPerAxis ? kMaxCellsPerAxis : std::max(1, static_cast<int32_t>(n));
 }
 
-// The floats other than not-a-number in order, as integers; -0 and +0 are
-// one.
-int64_t Ordinal(float f) {
-    const uint32_t u = std::bit_cast<uint32_t>(f);
-    return (u >> 31) != 0 ? -int64_t{u & 0x7fffffffu} : int64_t{u};
-}
-float FromOrdinal(int64_t o) {
-    return o < 0 ? std::bit_cast<float>(static_cast<uint32_t>(-o) | 0x80000000u)
-                 : std::bit_cast<float>(static_cast<uint32_t>(o));
-}
-
-// The least float from which `cell`, monotonic, gives k or more, when it
-// gives less than k at -infinity and k or more at +infinity.
+// The least float from which `cell`, monotonic, gives k or more; every cell
+// function gives 0 at -infinity and the last cell at +infinity.
 template <class Cell>
-float LeastFloatFrom(Cell cell, int32_t k) {
+float LeastFrom(Cell cell, int32_t k) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    int64_t below = Ordinal(-kInf);
-    int64_t at = Ordinal(kInf);
-    while (at - below > 1) {
-        const int64_t mid = below + (at - below) / 2;
-        if (cell(FromOrdinal(mid)) >= k) {
-            at = mid;
-        } else {
-            below = mid;
-        }
-    }
-    return FromOrdinal(at);
+    return LeastFloatWhere(-kInf, kInf, [&](float x) { return cell(x) >= k; });
 }
 
 }  // namespace
@@ -71,29 +51,25 @@ void ContactGrid::Plan(int32_t reach) {
     y0_ = double(WorldTop) - border;
     perCell_ = 1.0 / size;
     cells_.resize(static_cast<size_t>(nx_) * static_cast<size_t>(ny_));
-    const double h = halfWidth_;
     PlanEdges(ex_, nx_, [this](double x) { return CellX(x); });
     PlanEdges(ey_, ny_, [this](double y) { return CellY(y); });
-    // Rounding x - h to a double is monotonic in x, so these are too.
-    for (int32_t k = 1; k < nx_; ++k) {
-        ex_.lower[static_cast<size_t>(k)] = LeastFloatFrom([&](float x) { return CellX(double(x) - h); }, k);
-        ex_.upper[static_cast<size_t>(k)] = LeastFloatFrom([&](float x) { return CellX(double(x) + h); }, k);
-    }
-    for (int32_t k = 1; k < ny_; ++k) {
-        ey_.lower[static_cast<size_t>(k)] = LeastFloatFrom([&](float y) { return CellY(double(y) - h); }, k);
-        ey_.upper[static_cast<size_t>(k)] = LeastFloatFrom([&](float y) { return CellY(double(y) + h); }, k);
-    }
 }
 
-// Every cell function gives 0 at -infinity and n - 1 at +infinity.
+// Rounding v - h and v + h to a double is monotonic in v, so the three
+// functions are; each gives 0 at -infinity and n - 1 at +infinity.
 template <class Cell>
 void ContactGrid::PlanEdges(Edges& e, int32_t n, Cell cell) const {
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    const size_t edges = static_cast<size_t>(n) + 1;
-    for (std::vector<float>* v : {&e.file, &e.lower, &e.upper}) v->assign(edges, kInf);
-    for (std::vector<float>* v : {&e.file, &e.lower, &e.upper}) (*v)[0] = -kInf;
+    const double h = halfWidth_;
+    for (std::vector<float>* v : {&e.file, &e.lower, &e.upper}) {
+        v->assign(static_cast<size_t>(n) + 1, kInf);
+        v->front() = -kInf;
+    }
     for (int32_t k = 1; k < n; ++k) {
-        e.file[static_cast<size_t>(k)] = LeastFloatFrom([&](float x) { return cell(double(x)); }, k);
+        const size_t at = static_cast<size_t>(k);
+        e.file[at] = LeastFrom([&](float v) { return cell(double(v)); }, k);
+        e.lower[at] = LeastFrom([&](float v) { return cell(double(v) - h); }, k);
+        e.upper[at] = LeastFrom([&](float v) { return cell(double(v) + h); }, k);
     }
 }
 
@@ -111,16 +87,16 @@ int32_t ContactGrid::CellY(double y) const {
     return t < double(ny_) ? static_cast<int32_t>(t) : ny_ - 1;
 }
 
-// The box test rounds x - Q.X to a float, monotonically, and a reach up to
-// 2^24 is exact as a float, so it passes only if |x - Q.X| < reach holds
-// exactly (a larger reach is taken twice over, which no float rounding can
-// cross). Then Q.X, itself a double, is at least x - reach rounded to a
-// double and at most x + reach rounded, and CellX is monotonic.
 CellRange ContactGrid::CellOf(float x, float y) const {
     const int32_t cx = CellX(x), cy = CellY(y);
     return {cx, cy, cx, cy};
 }
 
+// The box test rounds x - Q.X to a float, monotonically, and a reach up to
+// 2^24 is exact as a float, so it passes only if |x - Q.X| < reach holds
+// exactly (a larger reach is taken twice over, which no float rounding can
+// cross). Then Q.X, itself a double, is at least x - reach rounded to a
+// double and at most x + reach rounded, and CellX is monotonic.
 CellRange ContactGrid::Around(float x, float y) const {
     const double h = halfWidth_;
     return {CellX(double(x) - h), CellY(double(y) - h), CellX(double(x) + h), CellY(double(y) + h)};
@@ -152,9 +128,7 @@ void ContactGrid::Rebuild(int32_t reach) {
     if (reach != plannedReach_) Plan(reach);
     for (std::vector<int32_t>& cell : cells_) cell.clear();
     const size_t n = VerletList.size();
-    // Four places more than a whole number of fours: the fours of a round
-    // of the contact step end with one past the registry.
-    const size_t padded = (n + 3) / 4 * 4 + 4;
+    const size_t padded = (n + 3) / 4 * 4;
     x_.assign(padded, std::numeric_limits<float>::quiet_NaN());
     y_.assign(padded, std::numeric_limits<float>::quiet_NaN());
     rest_.resize(n);
@@ -194,6 +168,8 @@ size_t ContactGrid::Bytes() const {
                    rest_.capacity() * sizeof(HotRest) + at_.capacity() * sizeof(Place) +
                    slots_.capacity() * sizeof(Verlet*);
     for (const std::vector<int32_t>& c : cells_) bytes += c.capacity() * sizeof(int32_t);
-    for (const Edges* e : {&ex_, &ey_}) bytes += (e->file.capacity() + e->lower.capacity() + e->upper.capacity()) * sizeof(float);
+    for (const Edges* e : {&ex_, &ey_}) {
+        bytes += (e->file.capacity() + e->lower.capacity() + e->upper.capacity()) * sizeof(float);
+    }
     return bytes;
 }

@@ -9,69 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "physics/cell_range.h"
+#include "physics/contact_copies.h"
+
 struct Verlet;
-
-// The cells from (x0, y0) to (x1, y1), bounds included.
-struct CellRange {
-    int32_t x0 = 0;
-    int32_t y0 = 0;
-    int32_t x1 = -1;
-    int32_t y1 = -1;
-    bool Holds(int32_t x, int32_t y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
-    bool operator==(const CellRange&) const = default;
-    // The least range that holds both.
-    CellRange With(const CellRange& o) const {
-        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
-    }
-};
-
-// Positions (x, y) with x0 <= x < x1 and y0 <= y < y1; not-a-number is in
-// no box.
-struct KeepBox {
-    float x0 = 0.0f;
-    float y0 = 0.0f;
-    float x1 = 0.0f;
-    float y1 = 0.0f;
-    // Without branches: one test instead of four.
-    bool Holds(float x, float y) const { return (x >= x0) & (x < x1) & (y >= y0) & (y < y1); }
-};
-
-// What the pair test reads of a particle besides its position.
-struct HotRest {
-    int32_t ID = 0;
-    float Siz = 0.0f;
-    float fricap = 0.0f;
-    float friccr = 0.0f;
-    int32_t active = 0;
-};
-
-// A partner as the pair test sees it, under the names of its record: the
-// copy's fields, read and written in place.
-struct HotPartner {
-    float& X;
-    float& Y;
-    int32_t ID;
-    float Siz;
-    float& fricap;
-    float friccr;
-    int32_t active;
-};
-
-// The copies of every particle in registry order, as plain pointers: held
-// in locals, they stay in registers through a step, where stores through
-// the queue's bytes would make the compiler read members again.
-struct HotCopies {
-    float* x;
-    float* y;
-    HotRest* rest;
-    Verlet* const* records;
-
-    HotPartner At(int32_t i) const {
-        const size_t k = static_cast<size_t>(i);
-        HotRest& r = rest[k];
-        return {x[k], y[k], r.ID, r.Siz, r.fricap, r.friccr, r.active};
-    }
-};
 
 class ContactGrid {
 public:
@@ -86,7 +27,8 @@ public:
         const Place& place = at_[static_cast<size_t>(i)];
         const float x = x_[static_cast<size_t>(i)], y = y_[static_cast<size_t>(i)];
         const size_t cx = static_cast<size_t>(place.cx), cy = static_cast<size_t>(place.cy);
-        return !((x >= ex_.file[cx]) & (x < ex_.file[cx + 1]) & (y >= ey_.file[cy]) & (y < ey_.file[cy + 1]));
+        const KeepBox cell = {ex_.file[cx], ey_.file[cy], ex_.file[cx + 1], ey_.file[cy + 1]};
+        return !cell.Holds(x, y);
     }
     // Files particle `i` where its copy is now.
     void Refile(int32_t i);
@@ -121,9 +63,8 @@ public:
     }
 
     // The copy of each particle: the same as its record for every particle
-    // but one taking its step. A push writes both. The positions run on past
-    // the registry to a whole number of fours and one four more, with places
-    // that never pass the box test.
+    // but one taking its step. A push writes both. The positions run on to
+    // a whole number of fours, with places that never pass the box test.
     HotCopies Copies() { return {x_.data(), y_.data(), rest_.data(), slots_.data()}; }
     // What the grid holds on to, in bytes.
     size_t Bytes() const;

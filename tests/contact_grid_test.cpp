@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,6 +13,7 @@
 
 #include "physics/contact_grid.h"
 #include "physics/contact_pair.h"
+#include "physics/float_order.h"
 #include "physics/verlet.h"
 #include "tests/physics_fixture.h"
 
@@ -21,28 +21,6 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kMax = std::numeric_limits<float>::max();
-
-// The floats other than not-a-number in order, as integers.
-int64_t Ordinal(float f) {
-    const uint32_t u = std::bit_cast<uint32_t>(f);
-    return (u >> 31) != 0 ? -int64_t{u & 0x7fffffffu} : int64_t{u};
-}
-float FromOrdinal(int64_t o) {
-    return o < 0 ? std::bit_cast<float>(static_cast<uint32_t>(-o) | 0x80000000u)
-                 : std::bit_cast<float>(static_cast<uint32_t>(o));
-}
-
-// The least float from `lo` on for which `yes`, monotonic, holds; `hi` if
-// none below it does.
-template <class F>
-float LeastWhere(float lo, float hi, F yes) {
-    int64_t below = Ordinal(lo) - 1, at = Ordinal(hi);
-    while (at - below > 1) {
-        const int64_t mid = below + (at - below) / 2;
-        (yes(FromOrdinal(mid)) ? at : below) = mid;
-    }
-    return FromOrdinal(at);
-}
 
 // The reaches of a few disc sizes, the largest with its box taken twice over.
 const int32_t kReaches[] = {1, 2, 43, 91, 1000, (1 << 24) + 1, 123456789};
@@ -57,7 +35,7 @@ protected:
         float x = -3000.0f;
         while (x < 3000.0f) {
             const int32_t cell = grid.CellOf(x, 0.0f).x0;
-            x = LeastWhere(x, 3000.0f, [&](float v) { return grid.CellOf(v, 0.0f).x0 > cell; });
+            x = LeastFloatWhere(x, 3000.0f, [&](float v) { return grid.CellOf(v, 0.0f).x0 > cell; });
             for (const double shift : {0.0, double(reach), -double(reach)}) at.push_back(static_cast<float>(x + shift));
         }
         const size_t n = at.size();
@@ -81,8 +59,8 @@ TEST_F(ContactGridTest, AroundHoldsEveryCellAParticleThatPassesTheBoxTestCanBeIn
             // that passes to the one before the least beyond it that fails.
             const float centre = std::isfinite(x) ? x : 0.0f;
             if (!passes(centre)) continue;
-            const float first = LeastWhere(-kInf, centre, passes);
-            const float after = LeastWhere(centre, kInf, [&](float q) { return !passes(q); });
+            const float first = LeastFloatWhere(-kInf, centre, passes);
+            const float after = LeastFloatWhere(centre, kInf, [&](float q) { return !passes(q); });
             const float last = passes(after) ? after : std::nextafter(after, -kInf);
             const CellRange around = grid.Around(x, x);
             for (const float q : {first, last}) {
