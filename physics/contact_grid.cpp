@@ -4,36 +4,42 @@
 #include <cmath>
 #include <limits>
 
+#include "physics/float_order.h"
 #include "physics/verlet.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
-// Cells about as wide as the reach: a query box then spans three or four
-// cells a side, and a cell holds a few dozen particles in a packed heap.
+// Cells as wide as the reach: the box test's square, twice the reach a
+// side, spans three cells a side. Narrower cells hold fewer candidates that
+// fail, but their loops and the ranges a push outgrows cost more.
 constexpr double kCellsPerReach = 1.0;
 // Keeps a tiny reach from making millions of cells.
 constexpr double kMinCellSize = 8.0;
 // Particles pushed past the world bounds still get cells of their own.
 constexpr double kBorderCells = 2.0;
 constexpr int32_t kMaxCellsPerAxis = 4096;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-// Pad entries after a cell's last, read by the four-wide scan.
-constexpr uint32_t kPad = 3;
+// Up to here a reach is exact as a float; see Around.
+constexpr int32_t kFloatExact = 1 << 24;
 
 int32_t AxisCells(double extent, double size) {
     const double n = std::ceil(extent / size);
     return n >= kMaxCellsPerAxis ? kMaxCellsPerAxis : std::max(1, static_cast<int32_t>(n));
 }
 
+// The least float from which `cell`, monotonic, gives k or more; every cell
+// function gives 0 at -infinity and the last cell at +infinity.
+template <class Cell>
+float LeastFrom(Cell cell, int32_t k) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    return LeastFloatWhere(-kInf, kInf, [&](float x) { return cell(x) >= k; });
+}
+
 }  // namespace
 
 void ContactGrid::Plan(int32_t reach) {
     plannedReach_ = reach;
-    double size = std::max(double(reach) / kCellsPerReach, kMinCellSize);
+    halfWidth_ = reach <= kFloatExact ? double(reach) : 2.0 * double(reach);
+    double size = std::max(halfWidth_ / kCellsPerReach, kMinCellSize);
     const double border = kBorderCells * size;
     const double width = double(WorldRight) - double(WorldLeft) + 2.0 * border;
     const double height = double(WorldBottom) - double(WorldTop) + 2.0 * border;
@@ -45,6 +51,26 @@ void ContactGrid::Plan(int32_t reach) {
     y0_ = double(WorldTop) - border;
     perCell_ = 1.0 / size;
     cells_.resize(static_cast<size_t>(nx_) * static_cast<size_t>(ny_));
+    PlanEdges(ex_, nx_, [this](double x) { return CellX(x); });
+    PlanEdges(ey_, ny_, [this](double y) { return CellY(y); });
+}
+
+// Rounding v - h and v + h to a double is monotonic in v, so the three
+// functions are; each gives 0 at -infinity and n - 1 at +infinity.
+template <class Cell>
+void ContactGrid::PlanEdges(Edges& e, int32_t n, Cell cell) const {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const double h = halfWidth_;
+    for (std::vector<float>* v : {&e.file, &e.lower, &e.upper}) {
+        v->assign(static_cast<size_t>(n) + 1, kInf);
+        v->front() = -kInf;
+    }
+    for (int32_t k = 1; k < n; ++k) {
+        const size_t at = static_cast<size_t>(k);
+        e.file[at] = LeastFrom([&](float v) { return cell(double(v)); }, k);
+        e.lower[at] = LeastFrom([&](float v) { return cell(double(v) - h); }, k);
+        e.upper[at] = LeastFrom([&](float v) { return cell(double(v) + h); }, k);
+    }
 }
 
 // Monotonic in x: a subtraction and a multiplication by positive constants,
@@ -61,159 +87,89 @@ int32_t ContactGrid::CellY(double y) const {
     return t < double(ny_) ? static_cast<int32_t>(t) : ny_ - 1;
 }
 
-void ContactGrid::Append(int32_t c, int32_t i, float x, float y) {
-    Cell& cell = cells_[static_cast<size_t>(c)];
-    if (cell.n + kPad + 1 > cell.x.size()) {
-        const size_t grown = 2 * (cell.n + kPad + 1);
-        cell.x.resize(grown, kNaN);
-        cell.y.resize(grown, kNaN);
-        cell.index.resize(grown, 0);
-    }
-    Place& place = at_[static_cast<size_t>(i)];
-    place = {x, y, c, static_cast<int32_t>(cell.n)};
-    cell.x[cell.n] = x;
-    cell.y[cell.n] = y;
-    cell.index[cell.n] = i;
-    ++cell.n;
-    cell.x[cell.n + kPad - 1] = kNaN;
+CellRange ContactGrid::CellOf(float x, float y) const {
+    const int32_t cx = CellX(x), cy = CellY(y);
+    return {cx, cy, cx, cy};
 }
 
-void ContactGrid::Remove(int32_t c, int32_t slot) {
-    Cell& cell = cells_[static_cast<size_t>(c)];
-    const uint32_t last = --cell.n;
-    const size_t s = static_cast<size_t>(slot);
-    cell.x[s] = cell.x[last];
-    cell.y[s] = cell.y[last];
-    cell.index[s] = cell.index[last];
-    at_[static_cast<size_t>(cell.index[s])].slot = slot;
-    cell.x[last] = kNaN;
+// The box test rounds x - Q.X to a float, monotonically, and a reach up to
+// 2^24 is exact as a float, so it passes only if |x - Q.X| < reach holds
+// exactly (a larger reach is taken twice over, which no float rounding can
+// cross). Then Q.X, itself a double, is at least x - reach rounded to a
+// double and at most x + reach rounded, and CellX is monotonic.
+CellRange ContactGrid::Around(float x, float y) const {
+    const double h = halfWidth_;
+    return {CellX(double(x) - h), CellY(double(y) - h), CellX(double(x) + h), CellY(double(y) + h)};
+}
+
+KeepBox ContactGrid::Inside(const CellRange& r) const {
+    const auto at = [](const std::vector<float>& v, int32_t k) { return v[static_cast<size_t>(k)]; };
+    return {at(ex_.lower, r.x0), at(ey_.lower, r.y0), at(ex_.upper, r.x1 + 1), at(ey_.upper, r.y1 + 1)};
+}
+
+void ContactGrid::Append(int32_t cx, int32_t cy, int32_t i) {
+    std::vector<int32_t>& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
+    Place& place = at_[static_cast<size_t>(i)];
+    place.cx = cx;
+    place.cy = cy;
+    place.slot = static_cast<int32_t>(cell.size());
+    cell.push_back(i);
+}
+
+void ContactGrid::Remove(const Place& place) {
+    std::vector<int32_t>& cell = cells_[static_cast<size_t>(place.cy * nx_ + place.cx)];
+    const int32_t moved = cell.back();
+    cell[static_cast<size_t>(place.slot)] = moved;
+    at_[static_cast<size_t>(moved)].slot = place.slot;
+    cell.pop_back();
 }
 
 void ContactGrid::Rebuild(int32_t reach) {
     if (reach != plannedReach_) Plan(reach);
-    for (Cell& cell : cells_) {
-        for (uint32_t k = 0; k < cell.n; ++k) cell.x[k] = kNaN;
-        cell.n = 0;
-    }
+    for (std::vector<int32_t>& cell : cells_) cell.clear();
     const size_t n = VerletList.size();
-    slots_.resize(n);
+    const size_t padded = (n + 3) / 4 * 4;
+    x_.assign(padded, std::numeric_limits<float>::quiet_NaN());
+    y_.assign(padded, std::numeric_limits<float>::quiet_NaN());
+    rest_.resize(n);
     at_.resize(n);
+    slots_.resize(n);
     int32_t i = 0;
     for (Verlet& v : VerletList) {
-        slots_[static_cast<size_t>(i)] = &v;
-        Append(CellOf(v.X, v.Y), i, v.X, v.Y);
+        const size_t k = static_cast<size_t>(i);
+        slots_[k] = &v;
+        x_[k] = v.X;
+        y_[k] = v.Y;
+        rest_[k] = {v.ID, v.Siz, v.fricap, v.friccr, v.active};
+        Append(CellX(v.X), CellY(v.Y), i);
         ++i;
     }
 }
 
+void ContactGrid::TakeStep(int32_t i) {
+    const size_t k = static_cast<size_t>(i);
+    const Verlet& v = *slots_[k];
+    x_[k] = v.X;
+    y_[k] = v.Y;
+    rest_[k].fricap = v.fricap;
+    if (LeftCell(i)) Refile(i);
+}
+
 void ContactGrid::Refile(int32_t i) {
     Place& place = at_[static_cast<size_t>(i)];
-    const Verlet& v = *slots_[static_cast<size_t>(i)];
-    const int32_t c = CellOf(v.X, v.Y);
-    if (c == place.cell) {
-        place.x = v.X;
-        place.y = v.Y;
-        Cell& cell = cells_[static_cast<size_t>(c)];
-        cell.x[static_cast<size_t>(place.slot)] = v.X;
-        cell.y[static_cast<size_t>(place.slot)] = v.Y;
-        return;
-    }
-    Remove(place.cell, place.slot);
-    Append(c, i, v.X, v.Y);
-}
-
-namespace {
-
-// For each mask of four entries, the ones it keeps, first, and how many.
-struct Picks {
-    uint8_t lane[16][4];
-    uint8_t count[16];
-};
-constexpr Picks MakePicks() {
-    Picks p{};
-    for (int m = 0; m < 16; ++m) {
-        uint8_t n = 0;
-        for (uint8_t t = 0; t < 4; ++t) {
-            if ((m >> t) & 1) p.lane[m][n++] = t;
-        }
-        p.count[m] = n;
-    }
-    return p;
-}
-constexpr Picks kPicks = MakePicks();
-
-}  // namespace
-
-template <bool kExcept>
-int32_t* ContactGrid::Scan(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t after,
-                           int32_t self, int32_t* out) const {
-    const int32_t cx0 = CellX(area.x0), cx1 = CellX(area.x1);
-    const int32_t cy0 = CellY(area.y0), cy1 = CellY(area.y1);
-#if defined(__SSE2__)
-    const __m128 ix0 = _mm_set1_ps(in.x0), ix1 = _mm_set1_ps(in.x1);
-    const __m128 iy0 = _mm_set1_ps(in.y0), iy1 = _mm_set1_ps(in.y1);
-    const __m128 ex0 = _mm_set1_ps(except.x0), ex1 = _mm_set1_ps(except.x1);
-    const __m128 ey0 = _mm_set1_ps(except.y0), ey1 = _mm_set1_ps(except.y1);
-    const __m128i above = _mm_set1_epi32(after), me = _mm_set1_epi32(self);
-#endif
-    for (int32_t cy = cy0; cy <= cy1; ++cy) {
-        for (int32_t cx = cx0; cx <= cx1; ++cx) {
-            const Cell& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
-            const float* xs = cell.x.data();
-            const float* ys = cell.y.data();
-            const int32_t* is = cell.index.data();
-            for (uint32_t k = 0; k < cell.n; k += 4) {
-#if defined(__SSE2__)
-                const __m128 x = _mm_loadu_ps(xs + k);
-                const __m128 y = _mm_loadu_ps(ys + k);
-                const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(is + k));
-                __m128 keep = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, ix0), _mm_cmple_ps(x, ix1)),
-                                         _mm_and_ps(_mm_cmpge_ps(y, iy0), _mm_cmple_ps(y, iy1)));
-                keep = _mm_and_ps(keep, _mm_castsi128_ps(_mm_andnot_si128(_mm_cmpeq_epi32(i, me),
-                                                                          _mm_cmpgt_epi32(i, above))));
-                if constexpr (kExcept) {
-                    const __m128 excepted = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, ex0), _mm_cmple_ps(x, ex1)),
-                                                       _mm_and_ps(_mm_cmpge_ps(y, ey0), _mm_cmple_ps(y, ey1)));
-                    keep = _mm_andnot_ps(excepted, keep);
-                }
-                const int m = _mm_movemask_ps(keep);
-#else
-                int m = 0;
-                for (int t = 0; t < 4; ++t) {
-                    const int32_t i = is[k + t];
-                    m |= int(in.Holds(xs[k + t], ys[k + t]) && !(kExcept && except.Holds(xs[k + t], ys[k + t])) &&
-                             i > after && i != self)
-                         << t;
-                }
-#endif
-                // Four stores and no branch: which entries are kept cannot be
-                // predicted. Past the kept ones they are overwritten later.
-                const uint8_t* lane = kPicks.lane[m];
-                out[0] = is[k + lane[0]];
-                out[1] = is[k + lane[1]];
-                out[2] = is[k + lane[2]];
-                out[3] = is[k + lane[3]];
-                out += kPicks.count[m];
-            }
-        }
-    }
-    return out;
-}
-
-int32_t* ContactGrid::Collect(const FloatBox& area, int32_t self, int32_t* out) const {
-    return Scan<false>(area, area, FloatBox{}, -1, self, out);
-}
-
-int32_t* ContactGrid::CollectNew(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t after,
-                                 int32_t self, int32_t* out) const {
-    return Scan<true>(area, in, except, after, self, out);
+    const int32_t cx = CellX(x_[static_cast<size_t>(i)]), cy = CellY(y_[static_cast<size_t>(i)]);
+    if (cx == place.cx && cy == place.cy) return;
+    Remove(place);
+    Append(cx, cy, i);
 }
 
 size_t ContactGrid::Bytes() const {
-    size_t bytes = cells_.capacity() * sizeof(Cell) + slots_.capacity() * sizeof(Verlet*) +
-                   at_.capacity() * sizeof(Place);
-    for (const Cell& c : cells_) {
-        bytes += c.x.capacity() * sizeof(float) + c.y.capacity() * sizeof(float) + c.index.capacity() * sizeof(int32_t);
+    size_t bytes = cells_.capacity() * sizeof(cells_[0]) + (x_.capacity() + y_.capacity()) * sizeof(float) +
+                   rest_.capacity() * sizeof(HotRest) + at_.capacity() * sizeof(Place) +
+                   slots_.capacity() * sizeof(Verlet*);
+    for (const std::vector<int32_t>& c : cells_) bytes += c.capacity() * sizeof(int32_t);
+    for (const Edges* e : {&ex_, &ey_}) {
+        bytes += (e->file.capacity() + e->lower.capacity() + e->upper.capacity()) * sizeof(float);
     }
     return bytes;
 }

@@ -1,95 +1,115 @@
 #pragma once
 // Particles filed by position in a uniform grid of cells over the world and
-// a border around it, for finding the particles near a point. Cells at the
-// edge also hold everything beyond them, so any position has a cell.
+// a border around it, for finding the particles near a point, with a copy
+// of what the pair test reads of each. Cells at the edge also hold
+// everything beyond them, so any position has a cell.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "physics/cell_range.h"
+#include "physics/contact_copies.h"
+
 struct Verlet;
-
-// A box of world positions, bounds included.
-struct WorldBox {
-    double x0 = 0.0;
-    double y0 = 0.0;
-    double x1 = 0.0;
-    double y1 = 0.0;
-};
-
-// Bounds on float positions, inclusive; not-a-number is never inside.
-struct FloatBox {
-    float x0 = 1.0f;
-    float y0 = 1.0f;
-    float x1 = 0.0f;
-    float y1 = 0.0f;
-    // Without branches: a scan cannot predict which particles it keeps.
-    bool Holds(float x, float y) const { return (x >= x0) & (x <= x1) & (y >= y0) & (y <= y1); }
-    // True only if every float position in `b` is held.
-    bool Covers(const WorldBox& b) const {
-        return double(x0) <= b.x0 && b.x1 <= double(x1) && double(y0) <= b.y0 && b.y1 <= double(y1);
-    }
-};
 
 class ContactGrid {
 public:
-    // Sizes the cells for `reach` (re-planned only when it changed) and files
-    // every particle of VerletList where it is now.
+    // Sizes the cells for `reach` (re-planned only when it changed), copies
+    // every particle of VerletList and files it where it is now.
     void Rebuild(int32_t reach);
-    // Files particle `i` again where it is now, after it moved.
+    // After particle `i`'s own step: takes its position and friction from
+    // its record and files it where it is now.
+    void TakeStep(int32_t i);
+    // Particle `i`'s copy has moved: false when it is still in its cell.
+    bool LeftCell(int32_t i) const {
+        const Place& place = at_[static_cast<size_t>(i)];
+        const float x = x_[static_cast<size_t>(i)], y = y_[static_cast<size_t>(i)];
+        const size_t cx = static_cast<size_t>(place.cx), cy = static_cast<size_t>(place.cy);
+        const KeepBox cell = {ex_.file[cx], ey_.file[cy], ex_.file[cx + 1], ey_.file[cy + 1]};
+        return !cell.Holds(x, y);
+    }
+    // Files particle `i` where its copy is now.
     void Refile(int32_t i);
 
-    // Writes to `out` the index of every particle but `self` positioned inside
-    // `area`; returns one past the last written. `out` needs room for three
-    // more.
-    int32_t* Collect(const FloatBox& area, int32_t self, int32_t* out) const;
-    // The same for the particles above `after`, other than `self`, filed in
-    // the cells that hold the positions of `area`, positioned inside `in` and
-    // not inside `except`.
-    int32_t* CollectNew(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t after, int32_t self,
-                        int32_t* out) const;
+    // The cell a particle at (x, y) is filed in, as a range of one.
+    CellRange CellOf(float x, float y) const;
+    // Every cell that can hold a particle that passes the box test against
+    // a particle at (x, y).
+    CellRange Around(float x, float y) const;
+    // Positions in it give cells inside `r` from Around.
+    KeepBox Inside(const CellRange& r) const;
 
-    // The position as filed: exact for every particle but one taking its step.
-    float X(int32_t i) const { return at_[static_cast<size_t>(i)].x; }
-    float Y(int32_t i) const { return at_[static_cast<size_t>(i)].y; }
-    Verlet& At(int32_t i) const { return *slots_[static_cast<size_t>(i)]; }
-    int32_t Count() const { return static_cast<int32_t>(slots_.size()); }
+    // Calls f(index) for every particle filed in the cells of `r`.
+    template <class F>
+    void ForEachIn(const CellRange& r, F f) const {
+        for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
+            for (int32_t cx = r.x0; cx <= r.x1; ++cx) ForEachInCell(cy * nx_ + cx, f);
+        }
+    }
+    // The same for the cells of `r` outside `old`.
+    template <class F>
+    void ForEachNew(const CellRange& r, const CellRange& old, F f) const {
+        for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
+            const int32_t row = cy * nx_;
+            if (cy < old.y0 || cy > old.y1) {
+                for (int32_t cx = r.x0; cx <= r.x1; ++cx) ForEachInCell(row + cx, f);
+                continue;
+            }
+            for (int32_t cx = r.x0; cx <= std::min(r.x1, old.x0 - 1); ++cx) ForEachInCell(row + cx, f);
+            for (int32_t cx = std::max(r.x0, old.x1 + 1); cx <= r.x1; ++cx) ForEachInCell(row + cx, f);
+        }
+    }
+
+    // The copy of each particle: the same as its record for every particle
+    // but one taking its step. A push writes both. The positions run on to
+    // a whole number of fours, with places that never pass the box test.
+    HotCopies Copies() { return {x_.data(), y_.data(), rest_.data(), slots_.data()}; }
     // What the grid holds on to, in bytes.
     size_t Bytes() const;
 
 private:
-    // A cell's particles as parallel arrays, padded past the end with
-    // positions that no box holds, so that they can be read four at a time.
-    struct Cell {
-        std::vector<float> x;
-        std::vector<float> y;
-        std::vector<int32_t> index;
-        uint32_t n = 0;
-    };
     struct Place {
-        float x = 0.0f;
-        float y = 0.0f;
-        int32_t cell = 0;
+        int32_t cx = 0;
+        int32_t cy = 0;
         int32_t slot = 0;  // in that cell
     };
+    // Where the cells of one axis begin: for each k, the least float from
+    // which a cell function gives k or more, and +infinity past the last.
+    struct Edges {
+        std::vector<float> file;   // CellX(x)
+        std::vector<float> lower;  // CellX(x - half width)
+        std::vector<float> upper;  // CellX(x + half width)
+    };
 
-    template <bool kExcept>
-    int32_t* Scan(const FloatBox& area, const FloatBox& in, const FloatBox& except, int32_t after, int32_t self,
-                  int32_t* out) const;
+    template <class F>
+    void ForEachInCell(int32_t c, F& f) const {
+        const std::vector<int32_t>& cell = cells_[static_cast<size_t>(c)];
+        for (const int32_t i : cell) f(i);
+    }
     void Plan(int32_t reach);
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;
-    int32_t CellOf(float x, float y) const { return CellY(y) * nx_ + CellX(x); }
-    void Append(int32_t c, int32_t i, float x, float y);
-    void Remove(int32_t c, int32_t slot);
+    template <class Cell>
+    void PlanEdges(Edges& e, int32_t n, Cell cell) const;
+    void Append(int32_t cx, int32_t cy, int32_t i);
+    void Remove(const Place& place);
 
     int32_t plannedReach_ = -1;
+    double halfWidth_ = 0.0;  // of the box that holds every partner
     double x0_ = 0.0;
     double y0_ = 0.0;
     double perCell_ = 1.0;  // 1 / cell size
     int32_t nx_ = 0;
     int32_t ny_ = 0;
-    std::vector<Cell> cells_;
-    std::vector<Verlet*> slots_;  // registry order
-    std::vector<Place> at_;       // per particle
+    Edges ex_;
+    Edges ey_;
+    std::vector<std::vector<int32_t>> cells_;
+    // Registry order.
+    std::vector<float> x_;
+    std::vector<float> y_;
+    std::vector<HotRest> rest_;
+    std::vector<Place> at_;
+    std::vector<Verlet*> slots_;
 };

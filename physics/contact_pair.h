@@ -44,17 +44,34 @@ struct Mover {
     }
 };
 
+// sqrt(dd) < r, the literal step's overlap test, for dd >= 0. It goes either
+// way often, and a branch on it waits for the root, some 20 cycles; against
+// r squared with a margin of 2^-30, far above any rounding of the products,
+// dd decides all but a sliver of the cases at once: past the upper bound
+// the root is at least r, below the lower one it is below r. A sum of radii
+// that is 0 or less, or not a number, never passes; an infinite one always
+// does, by the lower bound.
+inline bool RootBelow(double dd, double r) {
+    if (!(r > 0.0)) return false;
+    const double rr = r * r;
+    if (dd >= rr * (1.0 + 0x1p-30)) return false;
+    if (dd < rr * (1.0 - 0x1p-30)) return true;
+    return std::sqrt(dd) < r;
+}
+
 // The contact of a pair that passed the box test with the offsets `dx`, `dy`
 // of p from q: pushes `p` and, when active, `q` apart if their discs overlap
 // and their IDs differ; both lose friction to the other. Returns true when
 // they touched (p has moved, and so has q if it is active).
-// `P` is a Verlet or a Mover.
-template <class P>
-[[gnu::always_inline]] inline bool ContactInBox(P& p, Verlet& q, float dx, float dy) {
+// `P` is a Verlet or a Mover, `Q` a Verlet or a copy of one with the fields
+// the test reads.
+template <class P, class Q>
+[[gnu::always_inline]] inline bool ContactInBox(P& p, Q& q, float dx, float dy) {
     if (q.ID == p.ID) return false;
-    const double d = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
+    const double dd = double(dx) * double(dx) + double(dy) * double(dy);
     const double r = double(p.Siz) + double(q.Siz);
-    if (!(d < r)) return false;
+    if (!RootBelow(dd, r)) return false;
+    const double d = std::sqrt(dd);
 
     p.fricap = Narrow(double(p.fricap) - double(q.friccr));
     q.fricap = Narrow(double(q.fricap) - double(p.friccr));

@@ -208,6 +208,19 @@ TEST_F(ContactDifferential, SmallScenesAgreeAfterEveryPass) {
              Verlet::Create(90, 300, 20, 1, 100, 1, -40, 0, 0);
          },
          10},
+        {"a push carries P into cells whose particles share a four and a queue word with its partner",
+         [] {
+             // Particle 1 pushes 0 about 39 to the left, where 2, 3, 5 and 9
+             // wait in cells the step has not taken in yet; bodies of three
+             // straddle the fours, and the registry ends inside one.
+             Verlet::Create(300, 300, 20, 1, 1, 1, 0, 0, 0);
+             Verlet::Create(301, 300, 20, 1, 2, 1, 0, 0, 0);
+             for (int i = 2; i < 11; ++i) {
+                 const bool waiting = i == 2 || i == 3 || i == 5 || i == 9;
+                 Verlet::Create(waiting ? 235.0f + i : 500.0f + 50 * i, 300, 20, 1, 3 + i / 3, 1, 0, 0, 0);
+             }
+         },
+         5},
         {"particles of one ID never push each other, however close",
          [] {
              for (int i = 0; i < 10; ++i) Verlet::Create(400 + i, 300, 20, 1, 7, 1, 0, 0, 0);

@@ -27,10 +27,10 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 std::vector<int32_t> Round(IndexQueue& q, const std::vector<int32_t>& in) {
-    q.Start();
-    for (int32_t i : in) q.InsertIf(true, i);
+    IndexQueue::Round r = q.Start();
+    for (int32_t i : in) r.InsertIf(true, i);
     std::vector<int32_t> out;
-    for (int32_t i = q.PopMin(); i != q.End(); i = q.PopMin()) out.push_back(i);
+    for (int32_t i = r.PopMin(); i != q.End(); i = r.PopMin()) out.push_back(i);
     return out;
 }
 
@@ -48,21 +48,39 @@ TEST(IndexQueue, HandsOutAscendingOnceAcrossWordsAndTheirWords) {
 TEST(IndexQueue, TakesInIndicesAboveTheLastOneOutAndSkipsTheRefused) {
     IndexQueue q;
     q.Reserve(9000);
-    q.Start();
-    q.InsertIf(true, 10);
-    q.InsertIf(false, 5);
-    q.InsertIf(true, 8000);
+    IndexQueue::Round r = q.Start();
+    r.InsertIf(true, 10);
+    r.InsertIf(false, 5);
+    r.InsertIf(true, 8000);
     std::vector<int32_t> out;
-    for (int32_t i = q.PopMin(); i != q.End(); i = q.PopMin()) {
+    for (int32_t i = r.PopMin(); i != q.End(); i = r.PopMin()) {
         out.push_back(i);
         // A widening during a step queues what lies above the current one.
         if (i == 10) {
-            q.InsertIf(true, 11);
-            q.InsertIf(true, 4200);
-            q.InsertIf(false, 4100);
+            r.Reopen(i);
+            r.InsertIf(true, 11);
+            r.InsertIf(true, 4200);
+            r.InsertIf(false, 4100);
         }
     }
     EXPECT_EQ(out, (std::vector<int32_t>{10, 11, 4200, 8000}));
+}
+
+TEST(IndexQueue, ReopenTakesBackWhatWasTakenOutAheadAndWhatComesInBetween) {
+    IndexQueue q;
+    q.Reserve(9000);
+    IndexQueue::Round r = q.Start();
+    for (int32_t i : {3, 5, 70, 200, 8000}) r.InsertIf(true, i);
+    std::vector<int32_t> out = {r.PopMin()};
+    // 3 is the current one; 5, 70 and 200 were taken out ahead of their turn.
+    const int32_t ahead[] = {r.PopMin(), r.PopMin(), r.PopMin()};
+    r.Reopen(3);
+    for (int32_t i : ahead) r.InsertIf(true, i);
+    r.InsertIf(true, 4);   // in the word being taken apart
+    r.InsertIf(true, 69);  // in a word already passed
+    r.InsertIf(false, 100);
+    for (int32_t i = r.PopMin(); i != q.End(); i = r.PopMin()) out.push_back(i);
+    EXPECT_EQ(out, (std::vector<int32_t>{3, 4, 5, 69, 70, 200, 8000}));
 }
 
 TEST(IndexQueue, GrowsWithTheRegistry) {

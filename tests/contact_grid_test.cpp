@@ -1,0 +1,131 @@
+// The contact grid's bounds at the edges of its cells, where a float more or
+// less decides: every particle that can pass the box test lies in the cells
+// Around gives, Inside holds exactly the positions whose cells stay in a
+// range, and a copy that moves is filed where it went.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "physics/contact_grid.h"
+#include "physics/contact_pair.h"
+#include "physics/float_order.h"
+#include "physics/verlet.h"
+#include "tests/physics_fixture.h"
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kMax = std::numeric_limits<float>::max();
+
+// The reaches of a few disc sizes, the largest with its box taken twice over.
+const int32_t kReaches[] = {1, 2, 43, 91, 1000, (1 << 24) + 1, 123456789};
+
+class ContactGridTest : public PhysicsTest {
+protected:
+    // Positions on one axis where a cell of the grid begins, then the same
+    // moved by the reach each way, and a float either side of each: where
+    // the box test's region starts or ends at a cell edge.
+    std::vector<float> EdgePositions(int32_t reach) const {
+        std::vector<float> at = {0.0f, 400.0f, -700.0f, 600.0f, 1e30f, -1e30f, kMax, -kMax, kInf, -kInf};
+        float x = -3000.0f;
+        while (x < 3000.0f) {
+            const int32_t cell = grid.CellOf(x, 0.0f).x0;
+            x = LeastFloatWhere(x, 3000.0f, [&](float v) { return grid.CellOf(v, 0.0f).x0 > cell; });
+            for (const double shift : {0.0, double(reach), -double(reach)}) at.push_back(static_cast<float>(x + shift));
+        }
+        const size_t n = at.size();
+        for (size_t i = 0; i < n; ++i) {
+            at.push_back(std::nextafter(at[i], kInf));
+            at.push_back(std::nextafter(at[i], -kInf));
+        }
+        return at;
+    }
+
+    ContactGrid grid;
+};
+
+TEST_F(ContactGridTest, AroundHoldsEveryCellAParticleThatPassesTheBoxTestCanBeIn) {
+    for (const int32_t reach : kReaches) {
+        grid.Rebuild(reach);
+        const float bound = BoxBound(reach);
+        for (const float x : EdgePositions(reach)) {
+            const auto passes = [&](float q) { return InBox(x - q, 0.0f, bound); };
+            // The passing positions are one run of floats: from the least
+            // that passes to the one before the least beyond it that fails.
+            const float centre = std::isfinite(x) ? x : 0.0f;
+            if (!passes(centre)) continue;
+            const float first = LeastFloatWhere(-kInf, centre, passes);
+            const float after = LeastFloatWhere(centre, kInf, [&](float q) { return !passes(q); });
+            const float last = passes(after) ? after : std::nextafter(after, -kInf);
+            const CellRange around = grid.Around(x, x);
+            for (const float q : {first, last}) {
+                const CellRange cell = grid.CellOf(q, q);
+                EXPECT_TRUE(around.Holds(cell.x0, cell.y0)) << "reach " << reach << ", " << x << " and " << q;
+            }
+        }
+    }
+}
+
+TEST_F(ContactGridTest, InsideHoldsExactlyThePositionsWhoseCellsStayInTheRange) {
+    for (const int32_t reach : kReaches) {
+        grid.Rebuild(reach);
+        for (const float p : {0.0f, 123.4f, 799.0f, -650.0f, 5000.0f}) {
+            const CellRange r = grid.Around(p, p);
+            const KeepBox box = grid.Inside(r);
+            const auto stays = [&](float x) {
+                const CellRange a = grid.Around(x, x);
+                return r.Holds(a.x0, a.y0) && r.Holds(a.x1, a.y1);
+            };
+            EXPECT_TRUE(box.Holds(p, p)) << "reach " << reach << " at " << p;
+            // Each bound and the floats either side of it.
+            for (const float edge : {box.x0, box.x1, box.y0, box.y1}) {
+                for (const float x : {std::nextafter(edge, -kInf), edge, std::nextafter(edge, kInf)}) {
+                    if (!std::isfinite(x)) continue;
+                    EXPECT_EQ(box.Holds(x, x), stays(x)) << "reach " << reach << " at " << x;
+                }
+            }
+        }
+    }
+}
+
+// The particles filed in the cell of (x, y).
+std::set<int32_t> FiledIn(const ContactGrid& grid, float x, float y) {
+    std::set<int32_t> filed;
+    grid.ForEachIn(grid.CellOf(x, y), [&](int32_t i) { filed.insert(i); });
+    return filed;
+}
+
+TEST_F(ContactGridTest, ACopyThatMovesIsFiledWhereItWent) {
+    for (int i = 0; i < 3; ++i) Particle(100.0f + i, 100.0f, 21.0f);
+    grid.Rebuild(CollisionReach);
+    EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{0, 1, 2}));
+
+    HotCopies hot = grid.Copies();
+    hot.x[1] = 101.5f;
+    EXPECT_FALSE(grid.LeftCell(1));
+    hot.x[1] = 700.0f;
+    hot.y[1] = -500.0f;
+    ASSERT_TRUE(grid.LeftCell(1));
+    grid.Refile(1);
+    EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{0, 2}));
+    EXPECT_EQ(FiledIn(grid, 700.0f, -500.0f), (std::set<int32_t>{1}));
+
+    // After its own step the copy takes what the record says.
+    Verlet& v = VerletList[1];
+    v.X = 100.0f;
+    v.Y = 100.5f;
+    v.fricap = 0.25f;
+    grid.TakeStep(1);
+    EXPECT_EQ(hot.x[1], 100.0f);
+    EXPECT_EQ(hot.y[1], 100.5f);
+    EXPECT_EQ(hot.rest[1].fricap, 0.25f);
+    EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(FiledIn(grid, 700.0f, -500.0f).empty());
+}
+
+}  // namespace
