@@ -22,7 +22,7 @@ public:
     // After particle `i`'s own step: takes its position and friction from
     // its record and files it where it is now.
     void TakeStep(int32_t i);
-    // Particle `i`'s copy has moved: false when it is still in its cell.
+    // Whether particle `i`'s copy has left the cell it is filed in.
     bool LeftCell(int32_t i) const {
         const Place& place = at_[static_cast<size_t>(i)];
         const float x = x_[static_cast<size_t>(i)], y = y_[static_cast<size_t>(i)];
