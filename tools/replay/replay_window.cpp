@@ -125,7 +125,7 @@ private:
     DrawLog log_;
     std::array<Timer*, ViewerControls::kLevels> pace_{};
     std::vector<std::unique_ptr<Timer>> timers_;
-    int32_t shown_ = -1;    // the frame on screen
+    int32_t shown_ = 0;     // the frame on screen
     std::string onScreen_;  // and its line
     bool over_ = false;
 };
