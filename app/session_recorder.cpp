@@ -38,13 +38,20 @@ void SessionRecorder::Write(ScriptEvent e, bool seen) {
 
 void SessionRecorder::Flip(int32_t sync) {
     inner_.Flip(sync);
+    if (mouseAtStart_) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Mouse;
+        e.x = mouseAtStart_->first;
+        e.y = mouseAtStart_->second;
+        Write(e, false);
+    }
     body_ += FormatDigestLine(frame_, DigestWorld());
     ++frame_;
     reads_ = 0;
     hitsSeen_.fill(false);
     heldSeen_.fill(false);
     buttonSeen_ = mouseXSeen_ = mouseYSeen_ = false;
-    mouseLineAt_ = std::string::npos;
+    mouseAtStart_.reset();
     mouseMovedAtARead_ = false;
 }
 
@@ -102,26 +109,20 @@ int32_t SessionRecorder::MouseIsDown(int32_t button) {
 }
 
 void SessionRecorder::MouseMoved(int32_t x, int32_t y, bool seen) {
-    ScriptEvent e;
-    e.kind = ScriptEvent::Kind::Mouse;
-    e.x = x;
-    e.y = y;
     mouseX_ = x;
     mouseY_ = y;
     // At the frame's start the line moves both coordinates; the one that did
     // not change is what every read of it saw so far.
-    const bool atARead = seen || mouseMovedAtARead_;
-    if (atARead) {
-        mouseMovedAtARead_ = true;
-        Write(e, true);
+    if (!seen && !mouseMovedAtARead_) {
+        mouseAtStart_.emplace(x, y);
         return;
     }
-    if (mouseLineAt_ != std::string::npos) {
-        const size_t end = body_.find('\n', mouseLineAt_);
-        body_.erase(mouseLineAt_, end - mouseLineAt_ + 1);
-    }
-    mouseLineAt_ = body_.size();
-    Write(e, false);
+    mouseMovedAtARead_ = true;
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Mouse;
+    e.x = x;
+    e.y = y;
+    Write(e, true);
 }
 
 int32_t SessionRecorder::Millis() {

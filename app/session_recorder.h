@@ -14,7 +14,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/session_script.h"
@@ -121,10 +123,11 @@ private:
     bool buttonSeen_ = false;
     bool mouseXSeen_ = false;
     bool mouseYSeen_ = false;
-    // This frame's mouse line at its start, where a later move that no read
-    // saw coming replaces it; npos when there is none. Once a move has been
-    // written at a read, later ones are written at theirs.
-    size_t mouseLineAt_ = std::string::npos;
+    // Where the mouse is from this frame's start, while no read of the frame
+    // has seen it move: written when the frame ends, so that a later move no
+    // read saw coming replaces it. Once a move has been written at a read,
+    // later ones are written at theirs.
+    std::optional<std::pair<int32_t, int32_t>> mouseAtStart_;
     bool mouseMovedAtARead_ = false;
 
     std::vector<std::unique_ptr<Timer>> timers_;

@@ -157,10 +157,10 @@ void ContactGrid::TakeStep(int32_t i) {
 
 void ContactGrid::Refile(int32_t i) {
     Place& place = at_[static_cast<size_t>(i)];
-    const int32_t cx = CellX(x_[static_cast<size_t>(i)]), cy = CellY(y_[static_cast<size_t>(i)]);
-    if (cx == place.cx && cy == place.cy) return;
+    const CellRange c = CellOf(x_[static_cast<size_t>(i)], y_[static_cast<size_t>(i)]);
+    if (c.x0 == place.cx && c.y0 == place.cy) return;
     Remove(place);
-    Append(cx, cy, i);
+    Append(c.x0, c.y0, i);
 }
 
 size_t ContactGrid::Bytes() const {

@@ -4,14 +4,13 @@
 // reaches it (see platform/script_point.h).
 
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "platform/script_point.h"
+#include "platform/point_schedule.h"
 
 class InputScript {
 public:
@@ -22,10 +21,10 @@ public:
     void PressMouse(ScriptPoint at);
     void ReleaseMouse(ScriptPoint at);
 
-    // Takes in the script of every point up to `now` not taken in yet. Called
-    // before every read, so the common case, nothing due, is one comparison.
+    // Takes in the script of every point up to `now` not taken in yet; called
+    // before every read.
     void CatchUp(ScriptPoint now) {
-        if (now.Key() >= nextDue_) TakeIn(now.Key());
+        script_.Reach(now, [this](const PointScript& s) { TakeIn(s); });
     }
 
     // Presses of `key` since it was last asked about; then none.
@@ -42,14 +41,9 @@ private:
         std::optional<std::pair<int32_t, int32_t>> mouse;
         std::optional<bool> button;
     };
-    static constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+    void TakeIn(const PointScript& s);
 
-    PointScript& At(ScriptPoint at);
-    void TakeIn(int64_t now);
-
-    std::map<int64_t, PointScript> script_;
-    int64_t takenUpTo_ = -1;  // every point up to this key has been taken in
-    int64_t nextDue_ = kNever;  // the first scripted key above takenUpTo_
+    PointSchedule<PointScript> script_;
     std::map<int32_t, int32_t> pendingHits_;
     std::set<int32_t> held_;
     int32_t mouseX_ = 0;

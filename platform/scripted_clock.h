@@ -6,10 +6,9 @@
 // later waits count from there.
 
 #include <cstdint>
-#include <limits>
 #include <map>
 
-#include "platform/script_point.h"
+#include "platform/point_schedule.h"
 
 class ScriptedClock {
 public:
@@ -20,19 +19,15 @@ public:
     // wait's alone: the next one reads start + step x waits again.
     void SetAfterWait(int32_t frame, int32_t ms) { afterWait_[frame] = ms; }
     // From `at` on the clock reads `ms`, and each later wait adds the step.
-    void SetReading(ScriptPoint at, int32_t ms);
+    void SetReading(ScriptPoint at, int32_t ms) { readings_.At(at) = ms; }
 
     void Waited() { ++waits_; }
     // The reading at `now`, with what the script set up to there.
     int32_t Now(ScriptPoint now);
 
 private:
-    static constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-
     std::map<int32_t, int32_t> afterWait_;
-    std::map<int64_t, int32_t> readings_;
-    int64_t takenUpTo_ = -1;
-    int64_t nextDue_ = kNever;
+    PointSchedule<int32_t> readings_;
     // A 32-bit clock wraps: the arithmetic is unsigned.
     uint32_t start_ = 0;
     uint32_t step_ = 33;

@@ -112,34 +112,34 @@ void ScriptedPlatform::DrawText(const std::string& text, float x, float y) {
 }
 
 int32_t ScriptedPlatform::KeyHits(int32_t key) {
-    Read();
+    InputRead();
     const int32_t n = input_.TakeHits(key);
     Record(Call::KeyHits, {double(key)}).result = n;
     return n;
 }
 
 int32_t ScriptedPlatform::KeyIsDown(int32_t key) {
-    Read();
+    InputRead();
     const int32_t down = input_.Held(key) ? 1 : 0;
     Record(Call::KeyIsDown, {double(key)}).result = down;
     return down;
 }
 
 int32_t ScriptedPlatform::MouseIsDown(int32_t button) {
-    Read();
+    InputRead();
     const int32_t down = (button == MouseLeft && input_.Button()) ? 1 : 0;
     Record(Call::MouseIsDown, {double(button)}).result = down;
     return down;
 }
 
 int32_t ScriptedPlatform::MouseX() {
-    Read();
+    InputRead();
     Record(Call::MouseX, {}).result = input_.MouseX();
     return input_.MouseX();
 }
 
 int32_t ScriptedPlatform::MouseY() {
-    Read();
+    InputRead();
     Record(Call::MouseY, {}).result = input_.MouseY();
     return input_.MouseY();
 }

@@ -97,12 +97,10 @@ protected:
     }
 
 private:
-    // A read sees the script of every point up to its own, and counts.
-    ScriptPoint Read() {
-        const ScriptPoint now{flips_, reads_++};
-        input_.CatchUp(now);
-        return now;
-    }
+    // Every read counts; an input read takes in the input scripted up to it,
+    // a clock reading (Millis) the readings set up to it.
+    ScriptPoint Read() { return {flips_, reads_++}; }
+    void InputRead() { input_.CatchUp(Read()); }
 
     InputScript input_;
     ScriptedClock clock_;
