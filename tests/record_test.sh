@@ -20,8 +20,17 @@ start_recording() {
   if ! find_window; then
     fail "no window appeared"; cat "$work/err.log"; exit 1
   fi
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  sleep 0.5
+  focus_window || fail "the recorder's window did not take the focus"
+  wait_drawn || fail "the recorder drew no frame"
+}
+
+# Moves the mouse to (x, y) of the window and waits until a frame shows it
+# there: the pick line starts at the mouse, in white over whatever is below.
+move_seen() {
+  local x=$1 y=$2
+  xdotool mousemove --window "$wid" "$x" "$y"
+  line_at_mouse() { [ "$(white_pixels "$1" "3x3+$((x - 1))+$((y - 1))")" -gt 0 ]; }
+  shot_until "$work/moved.png" "$window_deadline" line_at_mouse
 }
 
 # "verified N checkpoints" for a recording of N frames, and status 0.
@@ -37,37 +46,37 @@ complete() { [ "$(tail -n 1 "$1")" = end ] && [ "$(head -n 1 "$1")" = "version 1
 # --- an unwritable file is refused before any window opens ---------------------------
 "$record" "$work/no-such-folder/s.rec" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
-wait_exit 5
+refused_pid=$app_pid
+wait_exit "$window_deadline"
 app_pid=
 [ "$status" = 1 ] && [ "$(wc -l <"$work/err.log")" = 1 ] \
   && grep -q "^tumble-record: cannot write the recording .*no-such-folder/s.rec: folder does not exist$" "$work/err.log" \
-  && [ -z "$(xdotool search --name '^tumble' 2>/dev/null)" ] \
+  && [ -z "$(xdotool search --pid "$refused_pid" 2>/dev/null)" ] \
   && pass "an unwritable recording is refused at start with one line and status 1" \
   || fail "unwritable recording: status $status, $(cat "$work/err.log")"
 
 # --- a session: boxes, a drag that moves while frames run, A, the focus lost -----------
+# Each input is sent once the program has shown the one before it, so that
+# every one of them is seen by a frame of its own.
 start_recording session.rec
 for _ in 1 2 3; do
-  xdotool key --window "$wid" space
-  sleep 0.4
+  drop_box || fail "Space dropped no box"
 done
-xdotool mousemove --window "$wid" 300 150 mousedown 1
+move_seen 300 150 || fail "the mouse move to (300, 150) was not seen"
+xdotool mousedown 1
 for x in 320 350 380 410 440 470; do
-  xdotool mousemove --window "$wid" "$x" 200
-  sleep 0.07
+  move_seen "$x" 200 || fail "the mouse move to ($x, 200) was not seen"
 done
 xdotool mouseup 1
-xdotool key --window "$wid" a
-sleep 0.3
-xdotool keydown --window "$wid" space
+xdotool key a
+# The press shows as a new box before the focus goes.
+drops_one_box xdotool keydown space || fail "Space held dropped no box"
 steal_focus || fail "the other window did not appear"
-sleep 0.5
 xdotool keyup space
 give_focus_back
-xdotool key --window "$wid" space
-sleep 0.5
-xdotool keydown --window "$wid" Escape
-wait_exit 5
+drop_box || fail "Space after the focus came back dropped no box"
+xdotool keydown Escape
+wait_exit "$window_deadline"
 xdotool keyup Escape
 app_pid=
 [ "$status" = 0 ] && complete session.rec && pass "Escape ends the recording with status 0 and a complete file" \
@@ -91,10 +100,9 @@ result=$?
 
 # --- SIGTERM while recording -------------------------------------------------------------
 start_recording term.rec
-xdotool key --window "$wid" space
-sleep 1
+drop_box || fail "Space dropped no box"
 kill -TERM "$app_pid"
-wait_exit 3
+wait_exit "$window_deadline"
 app_pid=
 [ "$status" = 143 ] && complete term.rec && replays_clean term.rec \
   && pass "SIGTERM: the program ends as by the signal, the recording complete and replayable" \
@@ -110,26 +118,29 @@ result=$(ctrl_c_in_terminal "$record $work/ctrl-c.rec")
 "$replay" --window session.rec >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
 if find_window; then
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  sleep 0.5
-  xdotool key --window "$wid" p
-  sleep 0.5
-  shoot paused-1.png
-  sleep 0.5
-  shoot paused-2.png
-  xdotool key --window "$wid" Right
-  sleep 0.5
-  shoot stepped.png
-  status_mask() { convert "$1" -crop 250x18+549+0 +repage -threshold 80% -depth 1 gray:- | md5sum | cut -c1-32; }
-  [ "$(white_pixels paused-1.png 250x18+549+0)" -gt 50 ] && pass "the window shows its status line at the top right" \
-    || fail "no status line at the top right"
-  [ "$(status_mask paused-1.png)" = "$(status_mask paused-2.png)" ] && pass "P pauses the replay" \
-    || fail "the frame number moved on while paused"
-  [ "$(status_mask stepped.png)" != "$(status_mask paused-2.png)" ] && pass "Right steps a frame while paused" \
-    || fail "Right did not step"
+  focus_window || fail "the replay's window did not take the focus"
+  # The status line: "frame N  1x", then "  paused" while paused.
+  # Right-aligned to x = 799; 30 cells hold the longest line and reach
+  # nothing of the overlay's.
+  status_of() { text_at "$1" $((799 - 30 * 8)) 1 30; }
+  status_shown() { status_of "$1" | grep -q '^frame [0-9]'; }
+  shot_until paused-1.png "$window_deadline" status_shown && pass "the window shows its status line at the top right" \
+    || fail "no status line at the top right: '$(status_of paused-1.png)'"
+  xdotool key p
+  paused() { status_of "$1" | grep -q '^frame [0-9]*  1x  paused$'; }
+  shot_until paused-1.png "$window_deadline" paused && pass "P pauses the replay" \
+    || fail "P did not pause: '$(status_of paused-1.png)'"
+  at=$(status_of paused-1.png | sed -n 's/^frame \([0-9]*\) .*/\1/p')
+  xdotool key Right
+  stepped() { [ "$(status_of "$1")" = "frame $((at + 1))  1x  paused" ]; }
+  shot_until stepped.png "$window_deadline" stepped && pass "Right steps one frame while paused" \
+    || fail "Right did not step from frame $at: '$(status_of stepped.png)'"
   cp "$work"/paused-1.png "${WINDOW_TEST_SHOTS:-$work}/replay-window.png" 2>/dev/null
-  xdotool key --window "$wid" Escape
-  wait_exit 5
+  # Held until the replay has gone: a key released after its window closed
+  # would be refused and left held.
+  xdotool keydown Escape
+  wait_exit "$window_deadline"
+  xdotool keyup Escape
   [ "$status" = 0 ] && grep -q "^tumble-replay: verified " "$work/err.log" \
     && pass "Escape ends the replay in its window with status 0" || fail "replay window: status $status, $(cat "$work/err.log")"
 else
@@ -139,10 +150,9 @@ end_app
 
 # --- the X server ends while recording -------------------------------------------------
 start_recording lost.rec
-xdotool key --window "$wid" space
-sleep 1
+drop_box || fail "Space dropped no box"
 stop_xvfb
-wait_exit 5
+wait_exit "$window_deadline"
 app_pid=
 [ "$status" = 1 ] && grep -q "lost the connection to the display" "$work/err.log" && complete lost.rec \
   && replays_clean lost.rec && pass "a lost display: status 1, and the recording is complete and replayable" \

@@ -24,12 +24,9 @@ start_app() {
     xdpyinfo >/dev/null 2>&1 && echo "xdpyinfo reaches $display" || echo "xdpyinfo cannot reach $display"
     cat "$work/xvfb.log"; exit 1
   fi
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  sleep 0.5
+  focus_window || fail "the window did not take the focus"
+  wait_drawn || fail "no frame was drawn"
 }
-
-# The box counter's line as a mask of its white pixels: equal masks, equal count.
-counter_mask() { convert "$1" -crop 200x18+300+0 +repage -threshold 80% -depth 1 gray:- | md5sum | cut -c1-32; }
 
 # --- focus lost while Space and the mouse button are held ------------------------
 # A box in the air above y = 300 long after its drop can only be held there
@@ -41,39 +38,34 @@ lifted() {
   done
   echo "$n"
 }
-shots() {
-  local name=$1 i
-  for i in 1 2 3 4 5; do
-    shoot "$work/$name-$i.png"
-    sleep 0.3
-  done
-}
 # True once `run` screenshots in a row pass the check `check SHOT`, within
 # `secs`; the last shot is kept as $work/$name.png. A slow (sanitizer) build
 # takes longer to let a box land, rise or fall.
 shots_until() {
-  local name=$1 secs=$2 check=$3 run=$4 i n=0
-  for i in $(seq 1 $((secs * 3))); do
-    shoot "$work/$name.png"
-    if "$check" "$work/$name.png"; then
-      n=$((n + 1))
-      [ "$n" -ge "$run" ] && return 0
-    else
-      n=0
-    fi
-    sleep 0.2
-  done
-  return 1
+  local name=$1 secs=$2 check=$3 run=$4 n=0
+  in_a_row() {
+    if shoot "$work/$name.png" && "$check" "$work/$name.png"; then n=$((n + 1)); else n=0; fi
+    [ "$n" -ge "$run" ]
+  }
+  poll "$secs" in_a_row
 }
 held_up() { [ "$(lifted "$1")" = 1 ]; }
 not_held_up() { [ "$(lifted "$1")" = 0 ]; }
 # Below y = 300 and none above it.
 low() { not_held_up "$1" && [ "$(warm_pixels "$1" 800x300+0+300)" -gt 20 ]; }
-# The x of the box picture's pixels in a screenshot, averaged; empty if none.
-warm_centre_x() {
-  convert "$1" -depth 8 txt:- |
-    awk -F'[(),:]' 'NR > 1 { r = $4 + 0; g = $5 + 0; b = $6 + 0; if (r > b + 40 && r > 60) { n++; sx += $1 } }
-      END { if (n > 20) print int(sx / n) }'
+# The centre of the box picture's pixels, "x y", averaged; empty if none.
+warm_centre() { "$shot_tool" warm-centre "$1"; }
+# Low, and where it was in the shot before, give or take two pixels.
+last_centre=
+at_rest() {
+  local centre x y px py
+  low "$1" || { last_centre=; return 1; }
+  centre=$(warm_centre "$1")
+  read -r px py <<<"${last_centre:-x x}"
+  last_centre=$centre
+  read -r x y <<<"$centre"
+  [ "$px" != x ] && [ -n "$x" ] && [ $((x - px)) -le 2 ] && [ $((px - x)) -le 2 ] \
+    && [ $((y - py)) -le 2 ] && [ $((py - y)) -le 2 ]
 }
 # Space goes down and stays held; the box it drops lands on the triangle or
 # in the water, wherever its random x puts it. Then the button, held with the
@@ -81,14 +73,16 @@ warm_centre_x() {
 # only just beats gravity, so the box is first let come to rest: caught
 # while falling it would be pulled down past the mouse.
 start_app
+read_boxes || fail "the box counter cannot be read"
+boxes_at_start=$boxes
 xdotool keydown space
-# Three shots in a row below y = 300: by then it has landed.
-if shots_until landed 15 low 3 && cx=$(warm_centre_x "$work/landed.png") && [ -n "$cx" ]; then
+# Three shots in a row below y = 300 with the picture standing still: it has landed.
+if shots_until landed "$window_deadline" at_rest 3 && cx=$(warm_centre "$work/landed.png" | cut -d" " -f1) && [ -n "$cx" ]; then
   # Up and away from the triangle, so no slope or end stands in the way.
   if [ "$cx" -lt 400 ]; then mx=20; else mx=780; fi
   xdotool mousemove --window "$wid" "$mx" 150
   xdotool mousedown 1
-  shots_until dragging 30 held_up 1 && pass "the drag lifts a box while the button is held" \
+  shots_until dragging "$window_deadline" held_up 1 && pass "the drag lifts a box while the button is held" \
     || fail "no box lifted by the drag while the button was held"
 else
   fail "the dropped box did not come to rest in sight"
@@ -97,68 +91,69 @@ else
 fi
 
 steal_focus || fail "the other window did not appear"
-shots_until away 12 not_held_up 3 && pass "focus lost: the button reads as released and the box falls" \
+shots_until away "$window_deadline" not_held_up 3 && pass "focus lost: the button reads as released and the box falls" \
   || fail "focus lost, but the drag still holds a box up"
 # Both are let go while another window has the focus.
 xdotool keyup space mouseup 1
 give_focus_back
-sleep 1
-shots back
-[ "$(lifted "$work"/back-*.png)" = 0 ] && pass "focus back: the button still reads as released" \
-  || fail "focus back, and the drag holds a box up again"
-[ "$(counter_mask "$work/back-5.png")" = "$(counter_mask "$work/dragging.png")" ] \
-  && pass "no box dropped while the focus was away" || fail "the box counter changed while the focus was away"
 # Space was released elsewhere: the next press is a press, not a repeat of a
-# key the program still thinks is held.
-xdotool key --window "$wid" space
-sleep 0.5
-shoot "$work/again.png"
-[ "$(counter_mask "$work/again.png")" != "$(counter_mask "$work/back-5.png")" ] \
-  && pass "focus back: Space drops a box again" || fail "Space after the focus came back dropped no box"
-cp "$work"/{landed,dragging,away,again}.png "${WINDOW_TEST_SHOTS:-$work}/" 2>/dev/null
+# key the program still thinks is held. It drops the second box of the run:
+# none came while the focus was away.
+drop_box && [ "$boxes" = $((boxes_at_start + 1)) ] \
+  && pass "focus back: no box dropped while the focus was away, and Space drops one again" \
+  || fail "focus back: Space held and released elsewhere, then pressed, gave the counter $(box_count "$work/dropped.png") from $boxes_at_start"
+cp "$work/dropped.png" "$work/again.png"
+# The box dropped last falls from above the window, so wait for it to land
+# before asking whether anything is held up.
+shots_until back "$window_deadline" not_held_up 3 && pass "focus back: the button still reads as released" \
+  || fail "focus back, and the drag holds a box up again"
+cp "$work"/{landed,dragging,away,again,back}.png "${WINDOW_TEST_SHOTS:-$work}/" 2>/dev/null
 
 # --- minimised and restored ----------------------------------------------------------
 # Without a window manager, minimising is what one does to the window: it is
 # unmapped, then mapped again.
+# While unmapped it goes on running frames: its processor time grows by a
+# second's worth of 30 Hz frames' work or more.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat" 2>/dev/null; }
 xdotool windowunmap --sync "$wid"
-sleep 2
-kill -0 "$app_pid" 2>/dev/null && pass "minimised: still running" || fail "minimised: the program ended"
+ticks=$(cpu_ticks)
+busy_since_unmap() { kill -0 "$app_pid" 2>/dev/null && [ "$(cpu_ticks)" -gt $((ticks + 5)) ]; }
+poll "$window_deadline" busy_since_unmap && pass "minimised: still running" \
+  || fail "minimised: the program $(kill -0 "$app_pid" 2>/dev/null && echo "ran no frames" || echo ended)"
 xdotool windowmap --sync "$wid"
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-sleep 1
-shoot "$work/restored.png"
-near "$work/restored.png" 400 590 0 0 127 4 && near "$work/restored.png" 400 300 0 0 0 0 \
+focus_window || fail "restored: the window did not take the focus"
+restored() { near "$1" 400 590 0 0 127 4 && near "$1" 400 300 0 0 0 0; }
+shot_until "$work/restored.png" "$window_deadline" restored \
   && pass "restored: the scene is drawn again" || fail "restored: (400,590) is $(pixel "$work/restored.png" 400 590)"
-xdotool key --window "$wid" space
-sleep 0.5
-shoot "$work/restored-space.png"
-[ "$(counter_mask "$work/restored-space.png")" != "$(counter_mask "$work/restored.png")" ] \
-  && pass "restored: Space drops a box" || fail "restored: Space dropped no box"
-xdotool keydown --window "$wid" Escape
-wait_exit 3
+drop_box && pass "restored: Space drops a box" || fail "restored: Space dropped no box"
+xdotool keydown Escape
+wait_exit "$window_deadline"
 xdotool keyup Escape
 [ "$status" = 0 ] && pass "restored: Escape ends the program with status 0" || fail "restored: after Escape, status $status"
 app_pid=
 
 # --- the close box is ignored; SIGTERM ends the program ------------------------------
+# Whether the close request was handled is seen from a key sent after it:
+# the program takes both in the order the server gave them, so once the key
+# has dropped a box, the request has been read.
 start_app
 "$close_box" "$wid" || fail "close_box could not send the request"
-sleep 1.5
-if kill -0 "$app_pid" 2>/dev/null && xdotool getwindowgeometry "$wid" >/dev/null 2>&1; then
+if drop_box && kill -0 "$app_pid" 2>/dev/null && window_exists "$wid"; then
   pass "the close box is ignored"
 else
   fail "the close box ended the program"
 fi
 kill -TERM "$app_pid"
-wait_exit 2
+wait_exit "$window_deadline"
 [ "$status" = 143 ] && pass "SIGTERM ends the program at once" || { fail "after SIGTERM: status $status"; end_app; }
 app_pid=
 
 # --- Ctrl+C in a terminal ends the program ----------------------------------------------
 # The close box first, which must still be ignored.
 press_close_box() {
+  focus_window
   "$close_box" "$wid"
-  sleep 1.5
+  drop_box
 }
 result=$(ctrl_c_in_terminal "$tumble" press_close_box)
 [ "$result" = 130 ] && pass "Ctrl+C in the terminal ends the program at once, the close box still ignored" \
@@ -182,7 +177,7 @@ picture_case() {
   esac
   "${as_user[@]}" "$dir/tumble" >/dev/null 2>"$dir.err" &
   app_pid=$!
-  wait_exit 5
+  wait_exit "$window_deadline"
   [ "$status" = timeout ] && end_app
   app_pid=
   local msg
@@ -200,7 +195,7 @@ picture_case unreadable "cannot read file: Permission denied"
 # --- the X server ends while the program runs ------------------------------------------
 start_app
 stop_xvfb
-wait_exit 3
+wait_exit "$window_deadline"
 msg=$(cat "$work/err.log")
 if [ "$status" = 1 ] && [ "$(echo "$msg" | wc -l)" = 1 ] && [ "$msg" = "tumble: lost the connection to the display $display" ]; then
   pass "X server ended: one line, status 1"

@@ -1,12 +1,22 @@
 # Helpers shared by the window tests: an Xvfb server of their own, looking at
 # the program's window from outside, waiting for the program to end.
 # Sourced; the test sets `work` (a temporary folder) first.
+#
+# Nothing here sleeps a fixed time to let something happen: every wait polls
+# for the state it needs until a deadline, so a loaded machine only makes a
+# test slower, never wrong. Windows are found by the process that owns them,
+# never by title, and each program's window is gone before the next starts.
 
 failures=0
 xvfb_pid=
 app_pid=
 wid=
 thief_pid=
+boxes=
+
+# Deadlines, in seconds; long, since a sanitizer build on a busy machine
+# starts and draws several times slower than a normal one.
+window_deadline=${WINDOW_DEADLINE:-30}
 
 # Whatever a test leaves running, and its folder, go when it exits.
 cleanup() {
@@ -20,6 +30,18 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
+# True once COMMAND succeeds, tried every 0.05 s for at most SECS seconds.
+poll() {
+  local secs=$1 deadline
+  shift
+  deadline=$(($(date +%s%N) + secs * 1000000000))
+  while :; do
+    "$@" && return 0
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
 # Starts Xvfb on a display number nobody else uses and exports DISPLAY; the
 # server picks the number itself. -noreset: by default the server resets when
 # its last client leaves, and a client connecting during that reset is turned
@@ -30,12 +52,12 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   display=
-  for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && display=":$(head -n 1 "$work/display")"
-    [ -n "$display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  xvfb_ready() {
+    [ -s "$work/display" ] && display=":$(head -n 1 "$work/display")" && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || return 0
+    return 1
+  }
+  poll "$window_deadline" xvfb_ready
   export DISPLAY=$display
   if [ -z "$display" ] || ! xdpyinfo >/dev/null 2>&1; then
     echo "FAIL: Xvfb did not start"
@@ -51,121 +73,166 @@ stop_xvfb() {
   xvfb_pid=
 }
 
-# Sets `wid` to the program's window, waiting up to 10 s; false if none came.
+# PID and every process below it: a program started through a terminal or a
+# shell runs as a child of the process the test knows.
+process_tree() {
+  local pid
+  for pid in "$@"; do
+    echo "$pid"
+    process_tree $(ps -o pid= --ppid "$pid" 2>/dev/null)
+  done
+}
+
+# The first mapped window owned by the process PID or a process below it.
 # Only a mapped window counts: the program shows its window once it is ready.
-find_window() {
-  wid=
-  for _ in $(seq 1 100); do
-    wid=$(xdotool search --onlyvisible --name '^tumble' 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && return 0
-    sleep 0.1
+window_of() {
+  local pid w
+  for pid in $(process_tree "$1"); do
+    w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
   done
   return 1
 }
 
+# Sets `wid` to the window of PID (default: the program under test); false
+# if none came before the deadline or the program ended first.
+find_window() {
+  local pid=${1:-$app_pid}
+  wid=
+  found_window() {
+    wid=$(window_of "$pid") && return 0
+    kill -0 "$pid" 2>/dev/null || return 0
+    return 1
+  }
+  poll "$window_deadline" found_window
+  [ -n "$wid" ]
+}
+
+# True while the window WINDOW exists on the server.
+window_exists() { xwininfo -id "$1" >/dev/null 2>&1; }
+window_gone() { ! window_exists "$1"; }
+
+# Gives the program's window the keyboard focus and waits until it has it.
+# Keys are then sent as real key events through the server (xdotool without
+# --window), never as events sent to one window: a key sent to a window
+# that closes on the press would have its release refused, and the server
+# would go on thinking it held.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+focus_window() {
+  local w=${1:-$wid}
+  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w" 2>/dev/null
+  poll "$window_deadline" has_focus "$w"
+}
+
 # Another window takes the focus, as a user's click elsewhere would; false if
 # it did not appear. give_focus_back closes it and focuses the program again.
+focus_thief=${TUMBLE_FOCUS_THIEF:?the window tests need TUMBLE_FOCUS_THIEF, the path of focus_thief}
 steal_focus() {
   local thief=
-  xmessage -geometry +860+20 'focus elsewhere' >/dev/null 2>&1 &
+  "$focus_thief" >/dev/null 2>&1 &
   thief_pid=$!
-  for _ in $(seq 1 50); do
-    thief=$(xdotool search --name '^xmessage' 2>/dev/null | head -n 1)
-    [ -n "$thief" ] && break
-    sleep 0.1
-  done
-  [ -n "$thief" ] || return 1
-  xdotool windowfocus --sync "$thief" 2>/dev/null || xdotool windowfocus "$thief"
+  find_window_of_thief() { thief=$(window_of "$thief_pid"); }
+  poll "$window_deadline" find_window_of_thief || return 1
+  focus_window "$thief"
 }
 give_focus_back() {
+  local thief
+  thief=$(window_of "$thief_pid")
   kill "$thief_pid" 2>/dev/null; wait "$thief_pid" 2>/dev/null; thief_pid=
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  [ -z "$thief" ] || poll "$window_deadline" window_gone "$thief"
+  focus_window
 }
 
-# Runs COMMAND in a terminal of its own (`script` gives it a pty), waits for
-# its window, runs BEFORE (if given), then types Ctrl+C into the terminal,
-# which reaches the program as the terminal's SIGINT; job control keeps
-# SIGINT from being ignored, as a background job of a plain script would have
-# it. Prints the exit status, or what went wrong; the terminal's output is in
-# $work/pty.log. Run it in a subshell.
-ctrl_c_in_terminal() {
-  local command=$1 before=${2:-} term i
-  set -m
-  rm -f "$work/keys"
-  mkfifo "$work/keys"
-  script -qfec "$command" /dev/null <"$work/keys" >"$work/pty.log" 2>&1 &
-  term=$!
-  exec 3>"$work/keys"
-  find_window || { echo "no-window"; return; }
-  sleep 1
-  if [ -n "$before" ]; then
-    "$before"
-    kill -0 "$term" 2>/dev/null || { echo "ended-by-$before"; return; }
-  fi
-  printf '\003' >&3
-  for i in $(seq 1 30); do
-    kill -0 "$term" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$term" 2>/dev/null; then
-    echo "timeout"
-    kill "$term"
-    return
-  fi
-  wait "$term"
-  echo "$?"
-}
+# Screenshots and what is asked of them go through tests/shot.cpp.
+shot_tool=${TUMBLE_SHOT:?the window tests need TUMBLE_SHOT, the path of the shot tool}
 
 # Prints "r g b" of the pixel at (x, y) of a screenshot.
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 { gsub(/[()]/, "", $2); split($2, c, ","); print int(c[1]), int(c[2]), int(c[3]) }'
-}
+pixel() { "$shot_tool" pixel "$1" "$2" "$3"; }
 
 # True when pixel (x, y) is within `tol` of (r, g, b) on every channel.
 near() {
   local shot=$1 x=$2 y=$3 r=$4 g=$5 b=$6 tol=$7
   read -r pr pg pb < <(pixel "$shot" "$x" "$y")
+  [ -n "$pr" ] || return 1
   local d
   for d in $((pr - r)) $((pg - g)) $((pb - b)); do
     [ "${d#-}" -le "$tol" ] || return 1
   done
 }
 
-# Takes a screenshot of the program's client area, 800 x 600.
-shoot() {
-  local out=$1 geo x y
-  geo=$(xdotool getwindowgeometry --shell "$wid")
-  x=$(echo "$geo" | sed -n 's/^X=//p')
-  y=$(echo "$geo" | sed -n 's/^Y=//p')
-  import -window root -crop "800x600+$x+$y" +repage "$out"
+# Takes a screenshot of the window's client area, 800 x 600; false when the
+# window cannot be read.
+shoot() { "$shot_tool" take "${2:-$wid}" "$1" 2>/dev/null; }
+
+# True once a screenshot taken into SHOT passes `CHECK SHOT`, before the
+# deadline SECS.
+shot_until() {
+  local shot=$1 secs=$2
+  shift 2
+  shot_passes() { shoot "$shot" && "$@" "$shot"; }
+  poll "$secs" shot_passes "$@"
 }
+
+# The water band blended over black: a frame has been drawn and presented.
+water_drawn() { near "$1" 400 550 0 0 127 4; }
+# Waits until the program has presented a frame.
+wait_drawn() { shot_until "$work/drawn.png" "$window_deadline" water_drawn; }
 
 # Pixels of the box picture (warm wood: red well above blue; nothing else in
 # the scene is) within the rectangle WxH+X+Y of a screenshot.
-warm_pixels() {
-  convert "$1" -crop "$2" -depth 8 txt:- |
-    awk -F'[(),]' 'NR > 1 { r = $3 + 0; g = $4 + 0; b = $5 + 0; if (r > b + 40 && r > 60) n++ } END { print n + 0 }'
-}
+warm_pixels() { "$shot_tool" warm "$1" $(rect "$2"); }
+# "WxH+X+Y" as "W H X Y".
+rect() { echo "$1" | tr 'x+' '  '; }
 
 # Pure white pixels within the rectangle WxH+X+Y: the overlay's text.
-white_pixels() {
-  convert "$1" -crop "$2" -depth 8 txt:- |
-    awk -F'[(),]' 'NR > 1 { if ($3 + 0 > 200 && $4 + 0 > 200 && $5 + 0 > 200) n++ } END { print n + 0 }'
+white_pixels() { "$shot_tool" white "$1" $(rect "$2"); }
+
+# What a line of the program's text at (X, Y) of a screenshot says, CELLS
+# characters wide, read in the built-in font.
+text_at() { "$shot_tool" text "$1" "$2" "$3" "$4"; }
+
+# The number of boxes dropped, as the overlay's box counter line says; empty
+# when the line cannot be read (the pick line may cross it in a frame).
+box_count() { text_at "$1" 300 1 20 | sed -n 's/^Box Counter! \([0-9][0-9]*\)$/\1/p'; }
+# Sets `boxes` to the box counter of a fresh screenshot; false if unreadable.
+read_boxes() {
+  readable_count() { boxes=$(box_count "$1"); [ -n "$boxes" ]; }
+  shot_until "$work/count.png" "$window_deadline" readable_count
 }
+# True once a screenshot's box counter says `want`.
+count_is() { [ "$(box_count "$1")" = "$want" ]; }
+# Sets `boxes` to the counter, runs COMMAND (which drops one box) and waits
+# until the counter says one more; false if it never did.
+drops_one_box() {
+  local want
+  read_boxes || return 1
+  want=$((boxes + 1))
+  "$@"
+  shot_until "$work/dropped.png" "$window_deadline" count_is
+}
+drop_box() { drops_one_box xdotool key space; }
 
 # Waits up to `secs` for the program to exit; sets `status` to its exit
-# status, or "timeout". Not run in a subshell: only the parent can wait.
+# status, or "timeout". Once it has ended, waits for its window to be gone
+# from the server too, so that nothing of it is left when the next program
+# starts. Not run in a subshell: only the parent can wait.
 wait_exit() {
-  local secs=$1 i
+  local secs=$1
   status=timeout
-  for i in $(seq 1 $((secs * 10))); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-      wait "$app_pid"
-      status=$?
-      return
-    fi
-    sleep 0.1
-  done
+  app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+  poll "$secs" app_ended || return 0
+  wait "$app_pid"
+  status=$?
+  wait_window_gone
+}
+
+# Waits until the last program's window has left the server (when a server
+# is still there to ask).
+wait_window_gone() {
+  [ -n "$wid" ] && [ -n "$xvfb_pid" ] && ! poll "$window_deadline" window_gone "$wid" \
+    && echo "note: window $wid outlived its program"
+  wid=
+  return 0
 }
 
 # Ends a program still running after a failed check, so the next one starts clean.
@@ -174,6 +241,39 @@ end_app() {
   kill "$app_pid" 2>/dev/null
   wait "$app_pid" 2>/dev/null
   app_pid=
+  wait_window_gone
+}
+
+# Runs COMMAND in a terminal of its own (`script` gives it a pty), waits for
+# its window to draw, runs BEFORE (if given), then types Ctrl+C into the
+# terminal, which reaches the program as the terminal's SIGINT; job control
+# keeps SIGINT from being ignored, as a background job of a plain script
+# would have it. Prints the exit status, or what went wrong; the terminal's
+# output is in $work/pty.log. Run it in a subshell.
+ctrl_c_in_terminal() {
+  local command=$1 before=${2:-} term
+  set -m
+  rm -f "$work/keys"
+  mkfifo "$work/keys"
+  script -qfec "$command" /dev/null <"$work/keys" >"$work/pty.log" 2>&1 &
+  term=$!
+  exec 3>"$work/keys"
+  find_window "$term" || { echo "no-window"; return; }
+  wait_drawn || { echo "no-frame"; return; }
+  if [ -n "$before" ]; then
+    "$before"
+    kill -0 "$term" 2>/dev/null || { echo "ended-by-$before"; return; }
+  fi
+  printf '\003' >&3
+  term_ended() { ! kill -0 "$term" 2>/dev/null; }
+  if ! poll "$window_deadline" term_ended; then
+    echo "timeout"
+    kill "$term"
+    return
+  fi
+  wait "$term"
+  echo "$?"
+  poll "$window_deadline" window_gone "$wid" >/dev/null
 }
 
 # The closing line of a window test.

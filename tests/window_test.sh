@@ -19,8 +19,8 @@ if ! find_window; then
   fail "no window appeared"; cat "$work/err.log"; exit 1
 fi
 pass "window appeared"
-sleep 1
-shoot "$work/start.png"
+wait_drawn || fail "no frame was drawn"
+cp "$work/drawn.png" "$work/start.png"
 cp "$work/start.png" "${WINDOW_TEST_SHOTS:-$work}/start.png" 2>/dev/null
 
 near "$work/start.png" 400 550 0 0 127 4 && pass "water band blended over black" \
@@ -36,18 +36,19 @@ done
 [ "$white" = 1 ] && pass "white triangle drawn" || fail "no white slope pixel near (250,450)"
 
 # --- boxes and the overlay ----------------------------------------------------
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+focus_window || fail "the window did not take the focus"
+dropped=0
 for _ in 1 2 3 4 5 6; do
-  xdotool key --window "$wid" space
-  sleep 0.15
+  drop_box && dropped=$((dropped + 1))
 done
-sleep 2.5
-shoot "$work/boxes.png"
+[ "$dropped" = 6 ] && pass "each Space drops a box" || fail "only $dropped of 6 Space presses dropped a box"
+# The picture is warm wood: red well above blue. Nothing else in the scene
+# is. The boxes start above the window; they come into sight as they fall.
+boxes_in_sight() { [ "$(warm_pixels "$1" 800x500+0+100)" -gt 100 ]; }
+shot_until "$work/boxes.png" "$window_deadline" boxes_in_sight \
+  && pass "box pictures in the scene ($(warm_pixels "$work/boxes.png" 800x500+0+100) pixels)" \
+  || fail "no box pictures seen ($(warm_pixels "$work/boxes.png" 800x500+0+100) warm pixels)"
 cp "$work/boxes.png" "${WINDOW_TEST_SHOTS:-$work}/boxes.png" 2>/dev/null
-
-# The picture is warm wood: red well above blue. Nothing else in the scene is.
-warm=$(warm_pixels "$work/boxes.png" 800x500+0+100)
-[ "$warm" -gt 100 ] && pass "box pictures in the scene ($warm pixels)" || fail "no box pictures seen ($warm warm pixels)"
 # Overlay rows: the rate lines at y 1..56, the counts at 60..96, all at x < 200.
 text=$(white_pixels "$work/boxes.png" 200x96+0+0)
 [ "$text" -gt 50 ] && pass "overlay text drawn ($text white pixels)" || fail "no overlay text seen"
@@ -55,8 +56,8 @@ counter=$(white_pixels "$work/boxes.png" 200x18+300+0)
 [ "$counter" -gt 20 ] && pass "box counter drawn" || fail "no box counter line seen"
 
 # --- Escape held ends the program with status 0 --------------------------------
-xdotool keydown --window "$wid" Escape
-wait_exit 2
+xdotool keydown Escape
+wait_exit "$window_deadline"
 xdotool keyup Escape
 if [ "$status" = 0 ]; then
   pass "Escape ends the program with status 0"
@@ -81,10 +82,36 @@ else
   fail "missing picture message: $msg"
 fi
 
+# --- a key pressed and released before the window exists is not seen ---------------
+# Escape goes down and up again through the server while no window of the
+# program exists; the program must start and run as if it never happened.
+xdotool key Escape
+"$tumble" >"$work/out.log" 2>"$work/err.log" &
+app_pid=$!
+if find_window && wait_drawn && kill -0 "$app_pid" 2>/dev/null; then
+  pass "a key released before the window opened is not seen as held"
+else
+  fail "after an earlier Escape the program ended: $(cat "$work/err.log")"
+fi
+focus_window
+xdotool keydown Escape
+wait_exit "$window_deadline"
+xdotool keyup Escape
+app_pid=
+[ "$status" = 0 ] || fail "after Escape: status $status"
+
 # --- no display ------------------------------------------------------------------
-DISPLAY=:9999 "$tumble" >/dev/null 2>"$work/nodisplay.err"
+# DISPLAY unset, and DISPLAY naming a server socket that does not exist (a
+# path of this test's own, so no other server can be reached by chance).
+DISPLAY= "$tumble" >/dev/null 2>"$work/nodisplay.err"
 status=$?
-[ "$status" = 1 ] && [ "$(wc -l <"$work/nodisplay.err")" = 1 ] && pass "no display: one line, status 1" \
-  || fail "no display: status $status, message: $(cat "$work/nodisplay.err")"
+[ "$status" = 1 ] && [ "$(cat "$work/nodisplay.err")" = "tumble: cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set" ] \
+  && pass "no DISPLAY: one line, status 1" || fail "no DISPLAY: status $status, message: $(cat "$work/nodisplay.err")"
+DISPLAY="$work/no-server" "$tumble" >/dev/null 2>"$work/nodisplay.err"
+status=$?
+[ "$status" = 1 ] && [ "$(wc -l <"$work/nodisplay.err")" = 1 ] \
+  && grep -q "^tumble: cannot open the display $work/no-server: " "$work/nodisplay.err" \
+  && pass "no server at DISPLAY: one line, status 1" \
+  || fail "no server at DISPLAY: status $status, message: $(cat "$work/nodisplay.err")"
 
 finish

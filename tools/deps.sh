@@ -8,7 +8,7 @@ run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev libpng-de
 # libclang-rt-14-dev holds clang's libFuzzer and sanitizer runtimes, which the
 # fuzz stage links; Debian 12's clang is clang 14, and its package does not
 # pull them in.
-test_pkgs=("${run_pkgs[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
+test_pkgs=("${run_pkgs[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
            clang libclang-rt-14-dev)
 
 case "${1:-run}" in
