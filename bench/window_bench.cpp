@@ -150,11 +150,11 @@ void PrintTable(const std::vector<Row>& rows) {
                 " polls per frame | work recorded | recorded / work |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Row& r : rows) {
-        const double floor = r.physics + r.softwareDrawing;
+        const double parts = r.physics + r.softwareDrawing;
         const double windowDrawing = r.work - r.physicsInWindow;
         std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.2f | %.3f |\n",
-                    r.boxes, r.particles, r.work, r.interval, r.physicsInWindow, r.physics, r.softwareDrawing, floor,
-                    r.work / floor, windowDrawing, windowDrawing / r.softwareDrawing, r.polls, r.recorded,
+                    r.boxes, r.particles, r.work, r.interval, r.physicsInWindow, r.physics, r.softwareDrawing, parts,
+                    r.work / parts, windowDrawing, windowDrawing / r.softwareDrawing, r.polls, r.recorded,
                     r.recorded / r.work);
     }
     std::fflush(stdout);

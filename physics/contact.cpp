@@ -4,6 +4,7 @@
 #include "physics/verlet.h"
 
 ContactMode ContactStep = ContactMode::Fast;
+ContactHook ContactStepHook = nullptr;
 
 void ResolveContactsLiteral(Verlet& p) {
     const float bound = BoxBound(CollisionReach);

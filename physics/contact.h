@@ -8,13 +8,16 @@
 
 struct Verlet;
 
-// Logging is the literal step writing down its box-test partners and Floor
-// the pair test over what was written down (physics/contact_floor.h); only
-// timing tools use them.
-enum class ContactMode { Literal, Fast, Logging, Floor };
+enum class ContactMode { Literal, Fast };
 
 // The step the particle pass uses; chosen once per pass, never per pair.
 extern ContactMode ContactStep;
+
+// A contact step of a timing tool's own (physics/contact_baseline.h): while
+// set, the particle pass calls it for every particle it steps, in place of
+// ContactStep's. The programs never set it.
+using ContactHook = void (*)(Verlet& p);
+extern ContactHook ContactStepHook;
 
 // Pushes `p` out of every particle of another ID that it overlaps, visiting
 // the whole registry in order (p itself, fixed particles and particles on

@@ -15,7 +15,7 @@ namespace {
 // cells have grown to their size.
 ContactGrid grid;
 IndexQueue fours;              // of the particles 4 g .. 4 g + 3, by g
-std::vector<int32_t> leaving;  // partners of the current step pushed out of their cells
+std::vector<int32_t> strayed;  // partners of the current step pushed out of their cells
 float bound = 0.0f;
 
 // The four that particle `i` is in.
@@ -38,7 +38,7 @@ void BeginFastContactPass() {
     grid.Rebuild(CollisionReach);
     const size_t n = VerletList.size();
     fours.Reserve(static_cast<int32_t>((n + 3) / 4));
-    if (leaving.size() < n) leaving.resize(n);
+    if (strayed.size() < n) strayed.resize(n);
     bound = BoxBound(CollisionReach);
 }
 
@@ -61,7 +61,7 @@ void ResolveContactsFast(Verlet& p, int32_t) {
     CellRange around = grid.Around(m.X, m.Y);
     KeepBox keep = grid.Inside(around);
     grid.ForEachIn(around, [&](int32_t i) { queue.Insert(Four(i)); });
-    int32_t* left = leaving.data();
+    int32_t* strayedEnd = strayed.data();
     const int32_t end = fours.End();
     // P's own copy is where P was before its step; the ID test turns it away
     // wherever it is, as in the literal step.
@@ -85,8 +85,8 @@ void ResolveContactsFast(Verlet& p, int32_t) {
             q.X = h.X;
             q.Y = h.Y;
             q.fricap = h.fricap;
-            *left = j;
-            left += grid.LeftCell(j);
+            *strayedEnd = j;
+            strayedEnd += grid.OutsideItsCell(j);
             if (!keep.Holds(m.X, m.Y)) {
                 const CellRange now = grid.Around(m.X, m.Y).With(around);
                 queue = TakeInNewCells(queue, now, around, g);
@@ -98,9 +98,9 @@ void ResolveContactsFast(Verlet& p, int32_t) {
     }
 done:
     m.Store(p);
-    for (const int32_t* i = leaving.data(); i != left; ++i) grid.Refile(*i);
+    for (const int32_t* i = strayed.data(); i != strayedEnd; ++i) grid.Refile(*i);
 }
 
 void RefileAfterStep(int32_t index) { grid.TakeStep(index); }
 
-size_t FastContactBytes() { return grid.Bytes() + fours.Bytes() + leaving.capacity() * sizeof(int32_t); }
+size_t FastContactBytes() { return grid.Bytes() + fours.Bytes() + strayed.capacity() * sizeof(int32_t); }

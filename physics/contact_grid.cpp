@@ -152,7 +152,7 @@ void ContactGrid::TakeStep(int32_t i) {
     x_[k] = v.X;
     y_[k] = v.Y;
     rest_[k].fricap = v.fricap;
-    if (LeftCell(i)) Refile(i);
+    if (OutsideItsCell(i)) Refile(i);
 }
 
 void ContactGrid::Refile(int32_t i) {

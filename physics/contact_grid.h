@@ -22,8 +22,8 @@ public:
     // After particle `i`'s own step: takes its position and friction from
     // its record and files it where it is now.
     void TakeStep(int32_t i);
-    // Whether particle `i`'s copy has left the cell it is filed in.
-    bool LeftCell(int32_t i) const {
+    // Whether particle `i`'s copy now lies outside the cell it is filed in.
+    bool OutsideItsCell(int32_t i) const {
         const Place& place = at_[static_cast<size_t>(i)];
         const float x = x_[static_cast<size_t>(i)], y = y_[static_cast<size_t>(i)];
         const size_t cx = static_cast<size_t>(place.cx), cy = static_cast<size_t>(place.cy);

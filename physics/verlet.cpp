@@ -4,7 +4,6 @@
 
 #include "physics/contact.h"
 #include "physics/contact_fast.h"
-#include "physics/contact_floor.h"
 #include "physics/narrow.h"
 #include "physics/segment_collision.h"
 #include "platform/pass_state.h"
@@ -101,9 +100,11 @@ void TrackMouse(Verlet& p) {
 
 // The contact step is chosen for the whole pass, so the choice costs
 // nothing per particle or pair.
-template <ContactMode Mode>
+enum class Step { Literal, Fast, Hooked };
+
+template <Step Mode>
 void StepParticles() {
-    if constexpr (Mode == ContactMode::Fast) BeginFastContactPass();
+    if constexpr (Mode == Step::Fast) BeginFastContactPass();
     int32_t index = 0;
     for (Verlet& p : VerletList) {
         const int32_t i = index++;
@@ -111,19 +112,17 @@ void StepParticles() {
         p.done = 1;
         p.Collided = 0;
         Integrate(p);
-        if constexpr (Mode == ContactMode::Fast) {
+        if constexpr (Mode == Step::Fast) {
             ResolveContactsFast(p, i);
-        } else if constexpr (Mode == ContactMode::Logging) {
-            ResolveContactsLogged(p);
-        } else if constexpr (Mode == ContactMode::Floor) {
-            ResolveContactsFromLog(p);
+        } else if constexpr (Mode == Step::Hooked) {
+            ContactStepHook(p);
         } else {
             ResolveContactsLiteral(p);
         }
         Buoy(p);
         ClampToWorld(p);
         CollidePolysegs(p);
-        if constexpr (Mode == ContactMode::Fast) RefileAfterStep(i);
+        if constexpr (Mode == Step::Fast) RefileAfterStep(i);
         TrackMouse(p);
     }
 }
@@ -154,11 +153,12 @@ Verlet* Verlet::Create(float X, float Y, float Siz, float mass, int32_t ID, int3
 
 void UpdateVerlets() {
     SetPassState<StateCall::Scale, StateCall::Rotation, StateCall::Alpha, StateCall::Blend, StateCall::Color>();
-    switch (ContactStep) {
-        case ContactMode::Fast: StepParticles<ContactMode::Fast>(); break;
-        case ContactMode::Logging: StepParticles<ContactMode::Logging>(); break;
-        case ContactMode::Floor: StepParticles<ContactMode::Floor>(); break;
-        default: StepParticles<ContactMode::Literal>(); break;
+    if (ContactStepHook != nullptr) {
+        StepParticles<Step::Hooked>();
+    } else if (ContactStep == ContactMode::Fast) {
+        StepParticles<Step::Fast>();
+    } else {
+        StepParticles<Step::Literal>();
     }
 }
 

@@ -107,10 +107,10 @@ TEST_F(ContactGridTest, ACopyThatMovesIsFiledWhereItWent) {
 
     HotCopies hot = grid.Copies();
     hot.x[1] = 101.5f;
-    EXPECT_FALSE(grid.LeftCell(1));
+    EXPECT_FALSE(grid.OutsideItsCell(1));
     hot.x[1] = 700.0f;
     hot.y[1] = -500.0f;
-    ASSERT_TRUE(grid.LeftCell(1));
+    ASSERT_TRUE(grid.OutsideItsCell(1));
     grid.Refile(1);
     EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{0, 2}));
     EXPECT_EQ(FiledIn(grid, 700.0f, -500.0f), (std::set<int32_t>{1}));

@@ -1,7 +1,7 @@
 // The pieces of the contact step that the differential test cannot single
 // out: the queue that hands out candidates in registry order, the box test
 // in float against the one through doubles, and the partner log behind the
-// floor benchmark.
+// baseline benchmark.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "physics/contact.h"
-#include "physics/contact_floor.h"
+#include "physics/contact_baseline.h"
 #include "physics/contact_pair.h"
 #include "physics/index_queue.h"
 #include "physics/narrow.h"
@@ -125,15 +125,18 @@ TEST(BoxTest, BoundIsTheLeastFloatNotBelowTheReach) {
 class PartnerLog : public PhysicsTest {
 protected:
     void TearDown() override {
+        ContactStepHook = nullptr;
         ContactStep = ContactMode::Fast;
         PhysicsTest::TearDown();
     }
-    // `passes` particle passes with `mode`; logging ones start a new log,
-    // replaying ones read it from its start.
-    static void Passes(ContactMode mode, int passes) {
-        ContactStep = mode;
-        if (mode == ContactMode::Logging) StartPartnerLog();
-        if (mode == ContactMode::Floor) RewindPartnerLog();
+    // `passes` particle passes with the literal step, or with `hook` in its
+    // place; logging ones start a new log, replaying ones read it from its
+    // start.
+    static void Passes(ContactHook hook, int passes) {
+        ContactStep = ContactMode::Literal;
+        ContactStepHook = hook;
+        if (hook == ResolveContactsLogged) StartPartnerLog();
+        if (hook == ResolveContactsFromLog) RewindPartnerLog();
         for (int i = 0; i < passes; ++i) UpdateVerlets();
     }
 };
@@ -150,16 +153,16 @@ void Row() {
 TEST_F(PartnerLog, ReplayingTheLogGivesTheLiteralWorld) {
     Row();
     const WorldSnapshot start = SaveWorld();
-    Passes(ContactMode::Literal, 2);
+    Passes(nullptr, 2);
     const WorldSnapshot literal = SaveWorld();
 
     RestoreWorld(start);
-    Passes(ContactMode::Logging, 2);
+    Passes(ResolveContactsLogged, 2);
     const WorldSnapshot logged = SaveWorld();
     const int64_t partners = LoggedPartners();
 
     RestoreWorld(start);
-    Passes(ContactMode::Floor, 2);
+    Passes(ResolveContactsFromLog, 2);
     EXPECT_TRUE(PartnerLogReplayed());
     const WorldSnapshot replayed = SaveWorld();
 
@@ -180,7 +183,7 @@ TEST_F(PartnerLog, ReplayingTheLogGivesTheLiteralWorld) {
 
 TEST_F(PartnerLog, CountsEveryBoxPartnerButOnlyTouchesAsPushes) {
     Row();
-    Passes(ContactMode::Logging, 1);
+    Passes(ResolveContactsLogged, 1);
     // The reach is 21. Particle 0's step: itself and particle 1, 15 away,
     // which it pushes 5 each way (0 to 95, 1 to 120); particle 2 is 30 away.
     // Particle 1's step: 0 is 25 away now; itself, and 2, 10 away, pushed
@@ -192,10 +195,10 @@ TEST_F(PartnerLog, CountsEveryBoxPartnerButOnlyTouchesAsPushes) {
 
 TEST_F(PartnerLog, AReplayOfAnotherWorldIsReportedNotRunPastTheLog) {
     Row();
-    Passes(ContactMode::Logging, 1);
+    Passes(ResolveContactsLogged, 1);
     // One more active particle: one more step than the log holds.
     Particle(300.0f, 300.0f);
-    Passes(ContactMode::Floor, 1);
+    Passes(ResolveContactsFromLog, 1);
     EXPECT_FALSE(PartnerLogReplayed());
     RewindPartnerLog();
     EXPECT_FALSE(PartnerLogReplayed());

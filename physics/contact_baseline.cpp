@@ -1,4 +1,4 @@
-#include "physics/contact_floor.h"
+#include "physics/contact_baseline.h"
 
 #include <cstddef>
 #include <vector>

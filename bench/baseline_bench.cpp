@@ -1,8 +1,8 @@
-// The contact step beside its floor. On each settled heap the literal step
-// runs one frame's physics and writes down, for every particle step, the
-// partners that passed its box test; from the same start the floor (the pair
-// test over those partners alone, no search) and the fast step run the same
-// frame. All three must end in the same world, bit for bit, or the benchmark
+// The contact step beside its baseline, the least any exact step can do. On
+// each settled heap the literal step runs one frame's physics and writes
+// down, for every particle step, the partners that passed its box test; from
+// the same start the baseline (the pair test over those partners alone, no
+// search) and the fast step run the same frame. All three must end in the same world, bit for bit, or the benchmark
 // stops with the first difference and exit status 1.
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@
 #include "bench/bench_results.h"
 #include "physics/contact.h"
 #include "physics/contact_fast.h"
-#include "physics/contact_floor.h"
+#include "physics/contact_baseline.h"
 #include "physics/verlet.h"
 #include "physics/world_snapshot.h"
 
@@ -29,7 +29,7 @@ namespace {
 
 struct Row {
     double literal = 0.0;
-    double floor = 0.0;
+    double baseline = 0.0;
     double fast = 0.0;
     int literalFrames = 0;
     int64_t pushes = 0;
@@ -75,29 +75,32 @@ std::string Difference(const WorldSnapshot& a, const WorldSnapshot& b) {
 
 void Fail(int boxes, const char* step, const std::string& why) {
     std::fflush(stdout);
-    std::fprintf(stderr, "floor benchmark: %d boxes: the %s step's world differs from the literal step's: %s\n",
+    std::fprintf(stderr, "baseline benchmark: %d boxes: the %s step's world differs from the literal step's: %s\n",
                  boxes, step, why.c_str());
     std::exit(1);
 }
 
 // One frame's physics from `start` with `mode`, in milliseconds; the end
 // world must be `expected`.
-double Frame(int boxes, const WorldSnapshot& start, const WorldSnapshot& expected, ContactMode mode,
-             const char* name) {
+enum class Run { Literal, Fast, Baseline };
+
+double Frame(int boxes, const WorldSnapshot& start, const WorldSnapshot& expected, Run run, const char* name) {
     RestoreWorld(start);
     RewindPartnerLog();
-    ContactStep = mode;
+    ContactStep = run == Run::Fast ? ContactMode::Fast : ContactMode::Literal;
+    ContactStepHook = run == Run::Baseline ? ResolveContactsFromLog : nullptr;
     const auto t0 = std::chrono::steady_clock::now();
     RunFramePhysics();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     ContactStep = ContactMode::Fast;
-    if (mode == ContactMode::Floor && !PartnerLogReplayed()) Fail(boxes, name, "it took other particle steps");
+    ContactStepHook = nullptr;
+    if (run == Run::Baseline && !PartnerLogReplayed()) Fail(boxes, name, "it took other particle steps");
     const std::string why = Difference(expected, SaveWorld());
     if (!why.empty()) Fail(boxes, name, why);
     return ms;
 }
 
-void BM_Floor(benchmark::State& state) {
+void BM_Baseline(benchmark::State& state) {
     const int boxes = static_cast<int>(state.range(0));
     std::string why;
     if (!StartHeapWithoutDrawing(boxes, why)) {
@@ -105,10 +108,10 @@ void BM_Floor(benchmark::State& state) {
         return;
     }
     const WorldSnapshot start = SaveWorld();
-    ContactStep = ContactMode::Logging;
+    ContactStepHook = ResolveContactsLogged;
     StartPartnerLog();
     RunFramePhysics();
-    ContactStep = ContactMode::Fast;
+    ContactStepHook = nullptr;
     const WorldSnapshot literal = SaveWorld();
 
     Row row;
@@ -116,14 +119,14 @@ void BM_Floor(benchmark::State& state) {
     row.partners = LoggedPartners();
     row.literalFrames = LiteralFrames(boxes);
     for (auto _ : state) {
-        std::vector<double> floor, fast, lit;
+        std::vector<double> baseline, fast, lit;
         // Side by side, so that a busy moment of the machine slows both.
         for (int f = 0; f < kFrames; ++f) {
-            floor.push_back(Frame(boxes, start, literal, ContactMode::Floor, "floor"));
-            fast.push_back(Frame(boxes, start, literal, ContactMode::Fast, "fast"));
+            baseline.push_back(Frame(boxes, start, literal, Run::Baseline, "baseline"));
+            fast.push_back(Frame(boxes, start, literal, Run::Fast, "fast"));
         }
-        for (int f = 0; f < row.literalFrames; ++f) lit.push_back(Frame(boxes, start, literal, ContactMode::Literal, "literal"));
-        row.floor = Median(floor);
+        for (int f = 0; f < row.literalFrames; ++f) lit.push_back(Frame(boxes, start, literal, Run::Literal, "literal"));
+        row.baseline = Median(baseline);
         row.fast = Median(fast);
         row.literal = Median(lit);
         state.SetIterationTime(row.fast / 1000.0);
@@ -131,31 +134,31 @@ void BM_Floor(benchmark::State& state) {
     row.contactMiB = static_cast<double>(FastContactBytes()) / (1024.0 * 1024.0);
     rows[boxes] = row;
     state.counters["literal_ms"] = row.literal;
-    state.counters["floor_ms"] = row.floor;
-    state.counters["fast/floor"] = row.fast / row.floor;
+    state.counters["baseline_ms"] = row.baseline;
+    state.counters["fast/baseline"] = row.fast / row.baseline;
     state.counters["lit/fast"] = row.literal / row.fast;
     state.counters["pushes"] = static_cast<double>(row.pushes);
 }
 
-void PrintFloorTable() {
+void PrintBaselineTable() {
     if (rows.empty()) return;
-    std::printf("\nOne frame's physics beside its floor, median milliseconds (%d frames; literal: 5 up to 2000\n"
+    std::printf("\nOne frame's physics beside its baseline, median milliseconds (%d frames; literal: 5 up to 2000\n"
                 "boxes, 3 at 4000, 1 at 8000); all three end in the same world, bit for bit\n\n",
                 kFrames);
     std::printf("| %6s | %10s | %10s | %10s | %10s | %9s | %10s | %10s | %10s |\n", "boxes", "pushes", "partners",
-                "literal", "floor", "fast", "fast/floor", "lit/fast", "grid MiB");
+                "literal", "baseline", "fast", "fast/base", "lit/fast", "grid MiB");
     std::printf("|-------:|-----------:|-----------:|-----------:|-----------:|----------:|-----------:|-----------:|"
                 "-----------:|\n");
     for (const auto& [boxes, r] : rows) {
         std::printf("| %6d | %10lld | %10lld | %10.1f | %10.2f | %9.2f | %10.2f | %10.1f | %10.2f |\n", boxes,
-                    static_cast<long long>(r.pushes), static_cast<long long>(r.partners), r.literal, r.floor, r.fast,
-                    r.fast / r.floor, r.literal / r.fast, r.contactMiB);
+                    static_cast<long long>(r.pushes), static_cast<long long>(r.partners), r.literal, r.baseline, r.fast,
+                    r.fast / r.baseline, r.literal / r.fast, r.contactMiB);
     }
 }
 
-const bool registered = (AddSummary(PrintFloorTable), true);
+const bool registered = (AddSummary(PrintBaselineTable), true);
 
-BENCHMARK(BM_Floor)
+BENCHMARK(BM_Baseline)
     ->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
