@@ -7,14 +7,17 @@
 // physics against a quiet platform, and the frames drawn into memory by
 // SDL's software renderer; and the same frames in the window once more,
 // recorded as tumble-record records them, into a file in the temporary
-// folder that is synced as tumble-record syncs its own. Each size takes a few rounds of
-// all four, so that a burst of load on a shared machine falls on all alike.
+// folder written and synced as tumble-record writes its own. Each size takes
+// a few rounds of all four, so that a burst of load on a shared machine
+// falls on all alike.
 //
 // Usage: tumble_window_bench [BOXES...]   (default 100 300 1000 2000 4000;
 // without a display, under xvfb-run -a)
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -213,7 +216,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     SessionRecorder recorder(*window);
-    recorder.StreamTo([&file](std::string_view lines) { file.Append(lines); });
+    // The file's own share of the recorded frames' work: its writes, and the
+    // syncs it asks of its thread.
+    double fileMs = 0, fileMaxMs = 0;
+    int64_t fileFrames = 0;
+    recorder.StreamTo([&](std::string_view lines) {
+        const auto start = std::chrono::steady_clock::now();
+        file.Append(lines);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        fileMs += ms;
+        fileMaxMs = std::max(fileMaxMs, ms);
+        ++fileFrames;
+    });
     std::vector<Row> rows;
     for (int boxes : sizes) {
         if (!DropUntil(boxes, clock, why)) {
@@ -231,7 +245,12 @@ int main(int argc, char** argv) {
     PrintTable(rows);
     FramePhaseObserver = nullptr;
     const bool written = !file.Failed();
-    std::fprintf(stderr, "the recording: %lld syncs\n", static_cast<long long>(file.Syncs()));
+    std::fprintf(stderr,
+                 "the recording's file: %lld syncs asked for, %lld made; its appends %.3f ms a frame on average, "
+                 "at most %.2f ms, over %lld frames\n",
+                 static_cast<long long>(file.SyncsAsked()), static_cast<long long>(file.Syncs()),
+                 fileFrames > 0 ? fileMs / static_cast<double>(fileFrames) : 0.0,
+                 fileMaxMs, static_cast<long long>(fileFrames));
     file.Discard();
     if (!written) {
         std::fprintf(stderr, "tumble_window_bench: the recording could not be written\n");

@@ -1,6 +1,7 @@
 #include "platform/partial_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,9 +25,7 @@ uint64_t SteadyMs() {
 
 PartialFile::PartialFile(std::function<uint64_t()> nowMs) : nowMs_(nowMs ? std::move(nowMs) : SteadyMs) {}
 
-PartialFile::~PartialFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
+PartialFile::~PartialFile() { Close(); }
 
 bool PartialFile::Open(const std::string& path, std::string& why) {
     if (fd_ >= 0) {
@@ -47,47 +46,106 @@ bool PartialFile::Open(const std::string& path, std::string& why) {
     fd_ = fd;
     target_ = target;
     partial_ = partial;
-    error_.clear();
-    lastSyncMs_ = nowMs_();
-    syncs_ = 0;
+    lastAskedMs_ = nowMs_();
+    asked_ = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        syncWanted_ = stop_ = false;
+        syncs_ = 0;
+        error_.clear();
+    }
+    // The program's signals are for its main thread, which asks about them between frames.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    syncer_ = std::thread([this] { Syncer(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return true;
 }
 
-bool PartialFile::Sync() {
-    if (::fdatasync(fd_) != 0) {
-        error_ = SystemError(errno);
-        return false;
+void PartialFile::Syncer() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return syncWanted_ || stop_; });
+        if (!syncWanted_) return;
+        syncWanted_ = false;
+        lock.unlock();
+        const bool synced = ::fdatasync(fd_) == 0;
+        const int err = errno;
+        lock.lock();
+        if (synced) ++syncs_;
+        else if (error_.empty()) error_ = SystemError(err);
     }
-    ++syncs_;
-    return true;
+}
+
+void PartialFile::StopSyncer() {
+    if (!syncer_.joinable()) return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    syncer_.join();
+}
+
+void PartialFile::Fail(const std::string& why) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (error_.empty()) error_ = why;
+}
+
+bool PartialFile::Failed() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return !error_.empty();
+}
+
+int64_t PartialFile::Syncs() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return syncs_;
 }
 
 bool PartialFile::Append(std::string_view data) {
-    if (fd_ < 0 && error_.empty()) error_ = "cannot write file: not open";
-    if (!error_.empty()) return false;
+    if (fd_ < 0) {
+        Fail("cannot write file: not open");
+        return false;
+    }
+    if (Failed()) return false;
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error_ = SystemError(errno);
+            Fail(SystemError(errno));
             return false;
         }
         done += static_cast<size_t>(n);
     }
     const uint64_t now = nowMs_();
     // Unsigned: a clock that went back counts as due.
-    if (now - lastSyncMs_ < SyncPeriodMs) return true;
-    lastSyncMs_ = now;
-    return Sync();
+    if (now - lastAskedMs_ < SyncPeriodMs) return true;
+    lastAskedMs_ = now;
+    ++asked_;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        syncWanted_ = true;
+    }
+    wake_.notify_one();
+    return true;
 }
 
 bool PartialFile::Finish(std::string& why) {
-    if (fd_ < 0 && error_.empty()) error_ = "cannot write file: not open";
-    if (error_.empty()) Sync();
-    if (fd_ >= 0 && ::close(fd_) != 0 && error_.empty()) error_ = SystemError(errno);
+    if (fd_ < 0) Fail("cannot write file: not open");
+    StopSyncer();
+    if (!Failed()) {
+        if (::fdatasync(fd_) != 0) Fail(SystemError(errno));
+        else {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ++syncs_;
+        }
+    }
+    if (fd_ >= 0 && ::close(fd_) != 0) Fail(SystemError(errno));
     fd_ = -1;
-    if (error_.empty() && std::rename(partial_.c_str(), target_.c_str()) != 0) error_ = SystemError(errno);
+    if (!Failed() && std::rename(partial_.c_str(), target_.c_str()) != 0) Fail(SystemError(errno));
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (!error_.empty()) {
         why = error_;
         return false;
@@ -96,9 +154,14 @@ bool PartialFile::Finish(std::string& why) {
     return true;
 }
 
-void PartialFile::Discard() {
+void PartialFile::Close() {
+    StopSyncer();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+void PartialFile::Discard() {
+    Close();
     if (!partial_.empty()) ::unlink(partial_.c_str());
     partial_.clear();
 }

@@ -2,15 +2,19 @@
 // A file written while it grows, as FILE.partial beside FILE, and renamed
 // onto FILE once it is complete. Each piece goes to the system as it is
 // appended, so a process that is killed leaves everything appended so far in
-// FILE.partial; and the file is synced to the disk at the first append that
-// comes SyncPeriodMs or more after the last sync, so a crash of the machine
-// loses at most that much and the time between two appends. Until the rename
-// FILE is as it was.
+// FILE.partial. At the first append SyncPeriodMs or more after the last sync
+// was asked for, a thread of the file's own syncs it to the disk, so a crash
+// of the machine loses at most about that and the time between two appends,
+// and the appending thread never waits for the disk. Until the rename FILE
+// is as it was.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 class PartialFile {
 public:
@@ -29,10 +33,10 @@ public:
     // overwritten: it may hold a recording that did not end.
     bool Open(const std::string& path, std::string& why);
 
-    // Writes `data` at the end. The first failure is kept: later appends
-    // write nothing, and Finish reports it.
+    // Writes `data` at the end. The first failure, a sync's among them, is
+    // kept: later appends write nothing, and Finish reports it.
     bool Append(std::string_view data);
-    bool Failed() const { return !error_.empty(); }
+    bool Failed() const;
 
     // Syncs and closes FILE.partial and renames it onto FILE. On failure
     // FILE.partial stays, with all that reached it.
@@ -43,17 +47,32 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& PartialPath() const { return partial_; }
-    // How many times the file has been synced, Finish's sync among them.
-    int64_t Syncs() const { return syncs_; }
+    // Syncs asked for by appends; syncs made, Finish's among them. A sync
+    // asked for while one is under way is made once that one is done, and
+    // several such at once are made as one.
+    int64_t SyncsAsked() const { return asked_; }
+    int64_t Syncs() const;
 
 private:
-    bool Sync();
+    void Syncer();
+    // Ends the syncing thread once it has made the sync asked for, if any.
+    void StopSyncer();
+    void Fail(const std::string& why);
+    void Close();
 
     std::function<uint64_t()> nowMs_;
     std::string target_;
     std::string partial_;
-    std::string error_;  // the first failure
-    uint64_t lastSyncMs_ = 0;
-    int64_t syncs_ = 0;
     int fd_ = -1;
+    uint64_t lastAskedMs_ = 0;
+    int64_t asked_ = 0;
+
+    // Shared with the syncing thread.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool syncWanted_ = false;
+    bool stop_ = false;
+    int64_t syncs_ = 0;
+    std::string error_;  // the first failure
+    std::thread syncer_;
 };

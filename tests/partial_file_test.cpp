@@ -54,6 +54,25 @@ TEST_F(PartialFiles, HoldsEveryAppendAtOnceAndBecomesTheFileWhenFinished) {
     ASSERT_TRUE(file.Finish(why)) << why;
     EXPECT_EQ(Read("s.rec"), "frame 0\nframe 1\n");
     EXPECT_FALSE(Exists("s.rec.partial"));
+    EXPECT_EQ(file.Syncs(), 1);
+}
+
+// The syncs asked for are made by the file's own thread, as many as were
+// asked or fewer when they come faster than the disk; Finish makes its own.
+TEST_F(PartialFiles, MakesTheSyncsAskedForAndOneAtTheFinish) {
+    uint64_t now = 0;
+    PartialFile file([&now] { return now; });
+    std::string why;
+    ASSERT_TRUE(file.Open(Path("s.rec"), why)) << why;
+    for (int i = 0; i < 5; ++i) {
+        now += PartialFile::SyncPeriodMs;
+        ASSERT_TRUE(file.Append("frame\n"));
+    }
+    EXPECT_EQ(file.SyncsAsked(), 5);
+    ASSERT_TRUE(file.Finish(why)) << why;
+    EXPECT_GE(file.Syncs(), 2);
+    EXPECT_LE(file.Syncs(), 6);
+    EXPECT_EQ(Read("s.rec"), "frame\nframe\nframe\nframe\nframe\n");
 }
 
 TEST_F(PartialFiles, DiscardLeavesTheFileAsItWasAndNothingBeside) {
@@ -116,8 +135,8 @@ TEST_F(PartialFiles, AFinishThatFailsKeepsWhatWasWritten) {
     EXPECT_EQ(file.PartialPath(), Path("s.rec.partial"));
 }
 
-// Appends at the clock readings `times` (the first is the Open's): when
-// each one synced.
+// Appends at the clock readings `times` (the first is the Open's): those
+// that asked for a sync.
 std::vector<uint64_t> SyncTimes(const std::string& path, const std::vector<uint64_t>& times) {
     size_t at = 0;
     PartialFile file([&] { return times[at]; });
@@ -125,15 +144,15 @@ std::vector<uint64_t> SyncTimes(const std::string& path, const std::vector<uint6
     EXPECT_TRUE(file.Open(path, why)) << why;
     std::vector<uint64_t> synced;
     for (at = 1; at < times.size(); ++at) {
-        const int64_t before = file.Syncs();
+        const int64_t before = file.SyncsAsked();
         EXPECT_TRUE(file.Append("x\n"));
-        if (file.Syncs() != before) synced.push_back(times[at]);
+        if (file.SyncsAsked() != before) synced.push_back(times[at]);
     }
     file.Discard();
     return synced;
 }
 
-TEST_F(PartialFiles, SyncsAtTheFirstAppendHalfASecondAfterTheLast) {
+TEST_F(PartialFiles, AsksForASyncAtTheFirstAppendHalfASecondAfterTheLast) {
     EXPECT_EQ(SyncTimes(Path("a.rec"), {1000, 1100, 1499, 1500, 1501, 1999, 2000, 2100, 9000, 9001}),
               (std::vector<uint64_t>{1500, 2000, 9000}));
     // A clock that went back is no reason to wait.
@@ -141,7 +160,7 @@ TEST_F(PartialFiles, SyncsAtTheFirstAppendHalfASecondAfterTheLast) {
 }
 
 // Frames ending every 33 ms, as the program runs, or at any pace up to half
-// a second apart: whatever was appended is synced within a second.
+// a second apart: a sync is asked for within a second of every append.
 TEST_F(PartialFiles, FramesUpToHalfASecondApartAreSyncedWithinASecond) {
     TestRandom rng(17);
     for (const bool steady : {true, false}) {
