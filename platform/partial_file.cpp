@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +23,38 @@ uint64_t SteadyMs() {
                                      .count());
 }
 
+// Creates `partial` for writing, locked for as long as it stays open, so
+// that another writer can tell it is in use. An empty one that no writer
+// holds is what a writer killed before it wrote anything left, and is
+// replaced; any other is kept.
+int CreatePartial(const std::string& partial, const std::string& target, std::string& why) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            why = CreateFailure(target, errno);
+            return -1;
+        }
+        const int old = ::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        struct stat st {};
+        const bool empty = old >= 0 && ::fstat(old, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+        const bool held = old >= 0 && ::flock(old, LOCK_EX | LOCK_NB) != 0;
+        if (empty && !held) ::unlink(partial.c_str());
+        if (old >= 0) ::close(old);
+        if (!empty || held) {
+            why = held ? NameOf(partial) + " is being written by another recorder"
+                       : NameOf(partial) + " already exists (a recording that did not end keeps its frames there): "
+                                           "replay it or move it away";
+            return -1;
+        }
+    }
+    why = NameOf(partial) + " is being written by another recorder";
+    return -1;
+}
+
 }  // namespace
 
 PartialFile::PartialFile(std::function<uint64_t()> nowMs) : nowMs_(nowMs ? std::move(nowMs) : SteadyMs) {}
@@ -35,14 +69,8 @@ bool PartialFile::Open(const std::string& path, std::string& why) {
     std::string target;
     if (!ResolveReplaceTarget(path, target, why)) return false;
     const std::string partial = target + ".partial";
-    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        why = errno == EEXIST ? NameOf(partial) +
-                                    " already exists (a recording that did not end keeps its frames there): "
-                                    "replay it or move it away"
-                              : CreateFailure(target, errno);
-        return false;
-    }
+    const int fd = CreatePartial(partial, target, why);
+    if (fd < 0) return false;
     fd_ = fd;
     target_ = target;
     partial_ = partial;

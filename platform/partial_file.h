@@ -29,8 +29,10 @@ public:
 
     // Checks that `path` can be replaced (reasons as ResolveReplaceTarget's,
     // and "folder does not exist") and creates FILE.partial beside the file
-    // that will be replaced. A FILE.partial already there is never
-    // overwritten: it may hold a recording that did not end.
+    // that will be replaced. A FILE.partial already there is kept, as it may
+    // hold a recording that did not end, or be another writer's; unless it
+    // is empty and no writer has it open, as a writer killed before its
+    // first write leaves it.
     bool Open(const std::string& path, std::string& why);
 
     // Writes `data` at the end. The first failure, a sync's among them, is

@@ -101,11 +101,17 @@ TEST_F(PartialFiles, ALinkedFileIsReplacedWhereItLies) {
 TEST_F(PartialFiles, RefusesWhatItCannotReplaceAndWhatARecordingLeft) {
     Write("left.rec.partial", "frames of a killed recorder");
     std::filesystem::create_directory(Path("folder.rec"));
+    std::filesystem::create_directory(Path("dir.rec.partial"));
     ASSERT_EQ(symlink("nowhere.rec", Path("dangling.rec").c_str()), 0);
+    PartialFile writing;
+    std::string why;
+    ASSERT_TRUE(writing.Open(Path("busy.rec"), why)) << why;
+    const std::string left = " already exists (a recording that did not end keeps its frames there): replay it or "
+                             "move it away";
     const std::pair<std::string, std::string> cases[] = {
-        {Path("left.rec"),
-         "left.rec.partial already exists (a recording that did not end keeps its frames there): replay it or move "
-         "it away"},
+        {Path("left.rec"), "left.rec.partial" + left},
+        {Path("dir.rec"), "dir.rec.partial" + left},
+        {Path("busy.rec"), "busy.rec.partial is being written by another recorder"},
         {Path("folder.rec"), "is a directory"},
         {Path("dangling.rec"), "broken symbolic link"},
         {Path("no-such-folder/s.rec"), "folder does not exist"},
@@ -113,13 +119,25 @@ TEST_F(PartialFiles, RefusesWhatItCannotReplaceAndWhatARecordingLeft) {
     };
     for (const auto& [path, reason] : cases) {
         PartialFile file;
-        std::string why;
         EXPECT_FALSE(file.Open(path, why)) << path;
         EXPECT_EQ(why, reason) << path;
         EXPECT_FALSE(file.IsOpen()) << path;
     }
     EXPECT_EQ(Read("left.rec.partial"), "frames of a killed recorder");
     EXPECT_FALSE(Exists("left.rec"));
+    EXPECT_TRUE(writing.Append("still mine\n"));
+    EXPECT_EQ(Read("busy.rec.partial"), "still mine\n");
+}
+
+// A writer killed before its first write leaves an empty FILE.partial that
+// nobody holds: nothing to keep, so the next one starts afresh.
+TEST_F(PartialFiles, AnEmptyFileThatNoWriterHoldsIsReplaced) {
+    Write("s.rec.partial", "");
+    PartialFile file;
+    std::string why;
+    ASSERT_TRUE(file.Open(Path("s.rec"), why)) << why;
+    ASSERT_TRUE(file.Append("frame 0\n") && file.Finish(why)) << why;
+    EXPECT_EQ(Read("s.rec"), "frame 0\n");
 }
 
 TEST_F(PartialFiles, AFinishThatFailsKeepsWhatWasWritten) {
