@@ -58,6 +58,9 @@ start_recording() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 }
 
+# What a clean replay of N frames says.
+verified() { [ "$1" = 1 ] && echo "verified 1 checkpoint" || echo "verified $1 checkpoints"; }
+
 # The lines of FILE that end in a line break: a recording's last one may be
 # half written.
 whole_lines() {
@@ -92,7 +95,7 @@ frame=$(last_digest k.rec.partial)
 out=$("$replay" k.rec.partial 2>&1)
 result=$?
 [ "$result" = 4 ] && [ "$frame" -gt 0 ] \
-  && [ "$out" = "tumble-replay: k.rec.partial: the recording was cut off after frame $frame; verified $((frame + 1)) checkpoints" ] \
+  && [ "$out" = "tumble-replay: k.rec.partial: the recording was cut off after frame $frame; $(verified $((frame + 1)))" ] \
   && pass "FILE.partial replays its $((frame + 1)) frames, every digest verified, and status 4" \
   || fail "replay of k.rec.partial: status $result, $out"
 [ "$(grep -c ' space$' k.rec.partial)" -ge 3 ] && pass "the boxes dropped are in FILE.partial" \
@@ -122,7 +125,7 @@ out=$("$replay" t.rec 2>&1)
 result=$?
 [ "$status" = 143 ] && [ ! -e t.rec.partial ] && [ "$(head -n 1 t.rec)" = "version 1" ] \
   && [ "$(tail -n 2 t.rec | tr '\n' ' ')" = "frames $frames end " ] \
-  && [ "$result" = 0 ] && [ "$out" = "tumble-replay: verified $frames checkpoints" ] \
+  && [ "$result" = 0 ] && [ "$out" = "tumble-replay: $(verified "$frames")" ] \
   && pass "SIGTERM: FILE complete with its frame count before its end line, no FILE.partial, replayed clean" \
   || fail "SIGTERM: status $status; replay $result, $out; $(ls)"
 window_gone || fail "the recorder's window stayed"

@@ -27,6 +27,9 @@ record_to_end() {
   msg=$(cat "$work/err.log")
 }
 
+# What a clean replay of N frames says.
+verified() { [ "$1" = 1 ] && echo "tumble-replay: verified 1 checkpoint" || echo "tumble-replay: verified $1 checkpoints"; }
+
 # FILE as it was (its old text) and no FILE.partial beside it.
 untouched() { [ "$(cat "$1")" = "an older session" ] && [ ! -e "$1.partial" ]; }
 
@@ -69,7 +72,7 @@ out=$("$replay" l.rec 2>&1)
 result=$?
 [ "$status" = 1 ] && [ "$msg" = "tumble-record: lost the connection to the display $display_name" ] \
   && [ ! -e l.rec.partial ] && [ "$(tail -n 1 l.rec)" = end ] \
-  && [ "$result" = 0 ] && [ "$out" = "tumble-replay: verified $frames checkpoints" ] \
+  && [ "$result" = 0 ] && [ "$out" = "$(verified "$frames")" ] \
   && pass "a lost display: one line that names tumble-record, status 1, FILE complete and replayable" \
   || fail "lost display: status $status, $msg; replay $result, $out; $(ls)"
 
