@@ -10,6 +10,7 @@
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
 #include "platform/platform.h"
+#include "platform/program_name.h"
 #include "render/physics_image.h"
 
 Image* BoxImage = nullptr;
@@ -120,7 +121,7 @@ int RunTumble(Platform& platform) {
     std::string why;
     const bool ready = platform.Start(why) ? StartUp(why) : Fail(why, "cannot start the platform layer");
     if (!ready) {
-        std::fprintf(stderr, "tumble: %s\n", OneLine(why).c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName(), OneLine(why).c_str());
         return 1;
     }
     while (RunFrame()) {

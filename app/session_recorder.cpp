@@ -26,14 +26,16 @@ SessionRecorder::SessionRecorder(Platform& inner, bool (*endRequested)())
 
 SessionRecorder::~SessionRecorder() = default;
 
-std::string SessionRecorder::Text() const {
-    return FormatRecordingHead(seed_, frame_, static_cast<int32_t>(kClockStep)) + body_ + FormatRecordingEnd();
+std::string SessionRecorder::Head() const { return FormatRecordingHead(seed_, static_cast<int32_t>(kClockStep)); }
+
+std::string SessionRecorder::Ending() const {
+    return (headOut_ ? std::string() : Head()) + lines_ + FormatRecordingEnd(frame_);
 }
 
 void SessionRecorder::Write(ScriptEvent e, bool seen) {
     e.frame = frame_;
     e.read = seen ? reads_ : -1;
-    body_ += FormatScriptEvent(e);
+    lines_ += FormatScriptEvent(e);
 }
 
 void SessionRecorder::Flip(int32_t sync) {
@@ -45,7 +47,13 @@ void SessionRecorder::Flip(int32_t sync) {
         e.y = mouseAtStart_->second;
         Write(e, false);
     }
-    body_ += FormatDigestLine(frame_, DigestWorld());
+    lines_ += FormatDigestLine(frame_, DigestWorld());
+    // The seed is set at start-up, after its clock reading was written.
+    if (!headOut_) lines_.insert(0, Head());
+    headOut_ = true;
+    if (sink_) sink_(lines_);
+    else kept_ += lines_;
+    lines_.clear();
     ++frame_;
     reads_ = 0;
     hitsSeen_.fill(false);

@@ -13,9 +13,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,8 +31,16 @@ public:
     explicit SessionRecorder(Platform& inner, bool (*endRequested)() = nullptr);
     ~SessionRecorder() override;
 
-    // The whole recording of the frames run so far.
-    std::string Text() const;
+    // Where each frame's lines go at its Flip. Without one the recorder
+    // keeps them, and Text() has the whole recording.
+    void StreamTo(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
+
+    // The whole recording of the frames run so far, when it is kept here.
+    std::string Text() const { return kept_ + Ending(); }
+    // What ends the recording after the lines given out so far: the head
+    // if no frame has ended yet, the lines of the frame in progress, the
+    // count of frames and the end line.
+    std::string Ending() const;
     int32_t Frames() const { return frame_; }
 
     bool Start(std::string& why) override { return inner_.Start(why); }
@@ -97,13 +107,17 @@ private:
     // A move seen by a read of the coordinate that changed; `seen`: whether a
     // read of this frame saw that coordinate before.
     void MouseMoved(int32_t x, int32_t y, bool seen);
+    std::string Head() const;
     uint32_t ClockNow() const { return clockBase_ + kClockStep * (waits_ - waitsAtBase_); }
 
     static constexpr uint32_t kClockStep = 33;
 
     Platform& inner_;
     bool (*endRequested_)();
-    std::string body_;  // every line after the head, in the order written
+    std::function<void(std::string_view)> sink_;
+    std::string lines_;  // the frame in progress, in the order written
+    std::string kept_;   // with no sink: every frame's lines given out so far
+    bool headOut_ = false;
     int32_t seed_ = SessionScript::DefaultSeed;
     int32_t frame_ = 0;
     int32_t reads_ = 0;

@@ -87,11 +87,16 @@ public:
         return Fail("unknown command '" + std::string(cmd) + "'");
     }
 
-    // A recording ends with its end line; without it, the file was cut short.
-    bool Finish(int32_t lastLine) {
-        if (out_.version == 0 || ended_) return true;
-        number_ = lastLine;
-        return Fail("the recording ends without its 'end' line: it is truncated");
+    // Whether the lines so far are a recording that has not ended: one that
+    // stops here was cut short.
+    bool InARecording() const { return out_.version != 0 && !ended_; }
+
+    // A recording cut short keeps its whole frames, each ended by its digest.
+    void Finish() {
+        if (!InARecording()) return;
+        out_.cutOff = true;
+        out_.frames = out_.digests.empty() ? 0 : out_.digests.rbegin()->first + 1;
+        std::erase_if(out_.events, [this](const ScriptEvent& e) { return e.frame >= out_.frames; });
     }
 
 private:
@@ -142,7 +147,8 @@ private:
     bool ParseDigestLine(std::string_view line, const std::vector<std::string_view>& w) {
         if (w.size() < 3) return Fail("'digest' needs a frame and the world's values");
         int32_t frame = 0;
-        if (!Int(w[1], 0, SessionScript::MaxFrames, frame)) return false;
+        // After frame F: a script of MaxFrames frames has none for frame MaxFrames.
+        if (!Int(w[1], 0, SessionScript::MaxFrames - 1, frame)) return false;
         WorldDigest d;
         std::string why;
         if (!ParseDigest(AfterWords(line, w, 2), d, why)) return Fail("digest: " + why);
@@ -187,21 +193,29 @@ bool ParseSessionScript(std::string_view text, SessionScript& out, std::string& 
     out = SessionScript{};
     LineParser parser(out, why);
     int32_t number = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
+    const auto withoutComment = [](std::string_view line) {
+        const size_t hash = line.find('#');
+        return hash == std::string_view::npos ? line : line.substr(0, hash);
+    };
+    const auto parse = [&](std::string_view line) {
         ++number;
-        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        line = withoutComment(line);
         const auto words = Words(line);
-        if (!words.empty() && !parser.Parse(number, line, words)) return false;
-        if (end == text.size()) break;
-        start = end + 1;
+        return words.empty() || parser.Parse(number, line, words);
+    };
+    // Lines that end in a line break, then what follows the last one.
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
+        if (!parse(text.substr(start, end - start))) return false;
+    const std::string_view last = text.substr(start);
+    if (!last.empty()) {
+        // In a recording that is not over, it is half of a line, unless it
+        // is all of the end line.
+        const auto words = Words(withoutComment(last));
+        const bool endLine = words.size() == 1 && words[0] == "end";
+        if ((!parser.InARecording() || endLine) && !parse(last)) return false;
     }
-    // A final line break ends the last line; it starts none.
-    const int32_t lastLine = !text.empty() && text.back() == '\n' ? number - 1 : number;
-    if (!parser.Finish(lastLine)) return false;
+    parser.Finish();
     if (out.frames < 0) {
         why = "the script has no 'frames N' line";
         return false;
@@ -229,9 +243,9 @@ void ApplySessionScript(const SessionScript& script, ScriptedPlatform& platform)
     platform.HoldKey(script.frames, KeyEscape);
 }
 
-std::string FormatRecordingHead(int32_t seed, int32_t frames, int32_t clockStep) {
+std::string FormatRecordingHead(int32_t seed, int32_t clockStep) {
     return "version " + std::to_string(SessionScript::FormatVersion) + "\nseed " + std::to_string(seed) +
-           "\nframes " + std::to_string(frames) + "\nclock " + std::to_string(clockStep) + "\n";
+           "\nclock " + std::to_string(clockStep) + "\n";
 }
 
 std::string FormatScriptEvent(const ScriptEvent& e) {
@@ -255,4 +269,4 @@ std::string FormatDigestLine(int32_t frame, const WorldDigest& digest) {
     return "digest " + std::to_string(frame) + " " + FormatDigest(digest) + "\n";
 }
 
-std::string FormatRecordingEnd() { return "end\n"; }
+std::string FormatRecordingEnd(int32_t frames) { return "frames " + std::to_string(frames) + "\nend\n"; }

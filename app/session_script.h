@@ -42,9 +42,15 @@ struct SessionScript {
     std::vector<double> randoms;
     std::vector<ScriptEvent> events;
     std::map<int32_t, WorldDigest> digests;  // the world after frame F
+    // A recording without its end line: it was cut short, and `frames` is
+    // the frames it holds whole, those up to its last digest.
+    bool cutOff = false;
 };
 
 // Returns false with "line N: what is wrong" in `why` at the first bad line.
+// A recording (a script with a version line) that lacks its end line is
+// read as cut off: a last line without its line break is taken for half of
+// one and left out, and so are the lines after the last digest.
 bool ParseSessionScript(std::string_view text, SessionScript& out, std::string& why);
 
 // Hands the script's input and clock to the double; frame `frames` holds Escape.
@@ -52,7 +58,8 @@ void ApplySessionScript(const SessionScript& script, ScriptedPlatform& platform)
 
 // The lines a recording is written in, each with its line break; the parser
 // reads them back as they were.
-std::string FormatRecordingHead(int32_t seed, int32_t frames, int32_t clockStep);
+std::string FormatRecordingHead(int32_t seed, int32_t clockStep);
 std::string FormatScriptEvent(const ScriptEvent& event);
 std::string FormatDigestLine(int32_t frame, const WorldDigest& digest);
-std::string FormatRecordingEnd();
+// The count of frames and the end line, which a recording ends with.
+std::string FormatRecordingEnd(int32_t frames);

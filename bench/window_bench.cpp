@@ -6,16 +6,25 @@
 // between presents. Beside them, from the same frames of the same world: the
 // physics against a quiet platform, and the frames drawn into memory by
 // SDL's software renderer; and the same frames in the window once more,
-// recorded as tumble-record records them. Each size takes a few rounds of
-// all four, so that a burst of load on a shared machine falls on all alike.
+// recorded as tumble-record records them, into a file in the temporary
+// folder written and synced as tumble-record writes its own. Each size takes
+// a few rounds of all four, so that a burst of load on a shared machine
+// falls on all alike.
 //
 // Usage: tumble_window_bench [BOXES...]   (default 100 300 1000 2000 4000;
 // without a display, under xvfb-run -a)
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -25,6 +34,7 @@
 #include "physics/verlet.h"
 #include "physics/world_snapshot.h"
 #include "platform/sdl_input.h"
+#include "platform/partial_file.h"
 #include "platform/sdl_key_taps.h"
 #include "platform/sdl_platform.h"
 
@@ -82,7 +92,13 @@ struct Row {
     int boxes = 0;
     int32_t particles = 0;
     double work = 0, interval = 0, physicsInWindow = 0, polls = 0, physics = 0, softwareDrawing = 0, recorded = 0;
+    // Means beside the medians: a recording's sync falls on one frame in many.
+    double workMean = 0, recordedMean = 0;
 };
+
+double Mean(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
 
 // Frames in the window from `start`, through the recorder; the world is put
 // back as it was.
@@ -133,6 +149,8 @@ Row Measure(int boxes, Platform& window, SessionRecorder& recorder, FrameClock& 
     row.physics = Median(side.physicsMs);
     row.softwareDrawing = Median(side.softwareDrawingMs);
     row.recorded = Median(recorded);
+    row.workMean = Mean(work);
+    row.recordedMean = Mean(recorded);
     return row;
 }
 
@@ -187,7 +205,29 @@ int main(int argc, char** argv) {
     }
     FrameClock clock;
     FramePhaseObserver = &clock;
+    // The recording goes to a file, as tumble-record's does, and is removed at the end.
+    std::error_code ec;
+    const std::filesystem::path recording =
+        std::filesystem::temp_directory_path(ec) / ("tumble_window_bench-" + std::to_string(::getpid()) + ".rec");
+    PartialFile file;
+    if (ec || !file.Open(recording.string(), why)) {
+        std::fprintf(stderr, "tumble_window_bench: cannot write the recording %s: %s\n", recording.c_str(),
+                     ec ? ec.message().c_str() : why.c_str());
+        return 1;
+    }
     SessionRecorder recorder(*window);
+    // The file's own share of the recorded frames' work: its writes, and the
+    // syncs it asks of its thread.
+    double fileMs = 0, fileMaxMs = 0;
+    int64_t fileFrames = 0;
+    recorder.StreamTo([&](std::string_view lines) {
+        const auto start = std::chrono::steady_clock::now();
+        file.Append(lines);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        fileMs += ms;
+        fileMaxMs = std::max(fileMaxMs, ms);
+        ++fileFrames;
+    });
     std::vector<Row> rows;
     for (int boxes : sizes) {
         if (!DropUntil(boxes, clock, why)) {
@@ -198,11 +238,23 @@ int main(int argc, char** argv) {
         rows.push_back(Measure(boxes, *window, recorder, clock, sides));
         std::fprintf(stderr,
                      "  work %.2f ms, interval %.2f ms, physics alone %.2f ms, software drawing %.2f ms, "
-                     "recorded %.2f ms\n",
+                     "recorded %.2f ms; means: work %.2f ms, recorded %.2f ms\n",
                      rows.back().work, rows.back().interval, rows.back().physics, rows.back().softwareDrawing,
-                     rows.back().recorded);
+                     rows.back().recorded, rows.back().workMean, rows.back().recordedMean);
     }
     PrintTable(rows);
     FramePhaseObserver = nullptr;
+    const bool written = !file.Failed();
+    std::fprintf(stderr,
+                 "the recording's file: %lld syncs asked for, %lld made; its appends %.3f ms a frame on average, "
+                 "at most %.2f ms, over %lld frames\n",
+                 static_cast<long long>(file.SyncsAsked()), static_cast<long long>(file.Syncs()),
+                 fileFrames > 0 ? fileMs / static_cast<double>(fileFrames) : 0.0,
+                 fileMaxMs, static_cast<long long>(fileFrames));
+    file.Discard();
+    if (!written) {
+        std::fprintf(stderr, "tumble_window_bench: the recording could not be written\n");
+        return 1;
+    }
     return 0;
 }

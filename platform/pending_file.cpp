@@ -1,16 +1,14 @@
 #include "platform/pending_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
-#include "platform/regular_file.h"
+#include "platform/replace_target.h"
 
 namespace {
 
@@ -18,68 +16,14 @@ constexpr size_t FlushBytes = size_t{1} << 16;
 
 std::string SystemError(int err) { return std::generic_category().message(err); }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The file that will be replaced: the path itself, or where its link leads.
-bool ResolveTarget(const std::string& path, std::string& target, std::string& why) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0) {
-        if (errno != ENOENT) {
-            why = "cannot write file: " + SystemError(errno);
-            return false;
-        }
-        target = path;  // a new file; its folder is checked when the temporary one is made
-        return true;
-    }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        why = errno == ENOENT ? "broken symbolic link" : "cannot write file: " + SystemError(errno);
-        return false;
-    }
-    if (const char* problem = NotARegularFile(st)) {
-        why = problem;
-        return false;
-    }
-    if (::access(path.c_str(), W_OK) != 0) {
-        why = "cannot write file: " + SystemError(errno);
-        return false;
-    }
-    if (S_ISLNK(link.st_mode)) {
-        std::error_code ec;
-        const std::filesystem::path real = std::filesystem::canonical(path, ec);
-        if (ec) {
-            why = "cannot write file: " + ec.message();
-            return false;
-        }
-        target = real.string();
-    } else {
-        target = path;
-    }
-    return true;
-}
-
 }  // namespace
 
 PendingFile::~PendingFile() { Discard(); }
 
 bool PendingFile::Open(const std::string& path, std::string& why) {
     Discard();
-    if (path.empty()) {
-        why = "cannot write file: empty path";
-        return false;
-    }
     std::string target;
-    if (!ResolveTarget(path, target, why)) return false;
+    if (!ResolveReplaceTarget(path, target, why)) return false;
     const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".tmp-" + std::to_string(::getpid());
     // Another writer may have left a name of this pattern; pick the next one.
     for (int n = 0; n < 1000; ++n) {
@@ -94,10 +38,7 @@ bool PendingFile::Open(const std::string& path, std::string& why) {
             return true;
         }
         if (errno == EEXIST) continue;
-        const int err = errno;
-        struct stat folder {};
-        why = err == ENOENT && ::stat(FolderOf(target).c_str(), &folder) != 0 ? "folder does not exist"
-                                                                                : "cannot write file: " + SystemError(err);
+        why = CreateFailure(target, errno);
         return false;
     }
     why = "cannot write file: no free temporary name";

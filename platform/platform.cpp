@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/program_name.h"
+
 namespace {
 Platform* g_platform = nullptr;
 }
@@ -14,7 +16,7 @@ Platform* InstalledPlatform() { return g_platform; }
 Platform& ActivePlatform() {
     if (g_platform == nullptr) {
         // A programming error, not a user's: the entry point always installs one.
-        std::fputs("tumble: internal error: no platform back end installed\n", stderr);
+        std::fprintf(stderr, "%s: internal error: no platform back end installed\n", ProgramName());
         std::abort();
     }
     return *g_platform;

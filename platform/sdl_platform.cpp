@@ -15,6 +15,7 @@
 
 #include "platform/canvas_platform.h"
 #include "platform/executable_folder.h"
+#include "platform/program_name.h"
 #include "platform/tick_schedule.h"
 #include "platform/png_decode.h"
 #include "platform/random.h"
@@ -77,8 +78,8 @@ char LostDisplayName[256] = "";
 void (*DisplayLostHook)() = nullptr;
 
 int OnDisplayLost(Display*) {
-    std::fprintf(stderr, "tumble: lost the connection to the display%s%s\n", LostDisplayName[0] != '\0' ? " " : "",
-                 LostDisplayName);
+    std::fprintf(stderr, "%s: lost the connection to the display%s%s\n", ProgramName(),
+                 LostDisplayName[0] != '\0' ? " " : "", LostDisplayName);
     std::fflush(stderr);
     if (DisplayLostHook != nullptr) DisplayLostHook();
     std::_Exit(1);

@@ -38,7 +38,7 @@ replays_clean() {
   local rec=$1 frames out
   frames=$(sed -n 's/^frames //p' "$rec")
   out=$("$replay" "$rec" 2>&1)
-  [ $? = 0 ] && [ "$out" = "tumble-replay: verified $frames checkpoints" ] && [ "$frames" -gt 0 ]
+  [ $? = 0 ] && [[ $out =~ ^tumble-replay:\ verified\ $frames\ checkpoints?$ ]] && [ "$frames" -gt 0 ]
 }
 
 complete() { [ "$(tail -n 1 "$1")" = end ] && [ "$(head -n 1 "$1")" = "version 1" ]; }
@@ -154,7 +154,7 @@ drop_box || fail "Space dropped no box"
 stop_xvfb
 wait_exit "$window_deadline"
 app_pid=
-[ "$status" = 1 ] && grep -q "lost the connection to the display" "$work/err.log" && complete lost.rec \
+[ "$status" = 1 ] && grep -q "^tumble-record: lost the connection to the display" "$work/err.log" && complete lost.rec \
   && replays_clean lost.rec && pass "a lost display: status 1, and the recording is complete and replayable" \
   || fail "lost display: status $status; $(cat "$work/err.log"); $(tail -n 1 lost.rec 2>&1)"
 

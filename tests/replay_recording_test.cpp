@@ -1,6 +1,6 @@
 // The replay tool on recordings: the digests checked as it runs, the first
-// frame that diverged, recordings that are cut short or too new, and frames
-// written as an animated GIF.
+// frame that diverged, recordings that are broken, cut off or too new, and
+// frames written as an animated GIF.
 
 #include <gtest/gtest.h>
 
@@ -102,19 +102,17 @@ TEST(ReplayRecording, AWrongClockReadingNamesTheOverlaysField) {
 
 TEST(ReplayRecording, BrokenRecordingsStopBeforeTheFirstFrame) {
     const std::string whole = Recording();
-    const size_t lastLine = whole.rfind("digest 59 ");
+    const size_t digest30 = whole.find("digest 30 ");
+    const size_t after30 = whole.find('\n', digest30) + 1;
+    const std::string lineOf30 = std::to_string(std::count(whole.begin(), whole.begin() + digest30, '\n') + 1);
     struct Case {
         const char* name;
         std::string text;
         std::string why;
     };
-    const auto lineOf = [&](size_t at) { return std::to_string(std::count(whole.begin(), whole.begin() + at, '\n') + 1); };
-    const int32_t lines = static_cast<int32_t>(std::count(whole.begin(), whole.end(), '\n'));
     const Case cases[] = {
-        {"inside-a-line.rec", whole.substr(0, lastLine + 30),
-         "line " + lineOf(lastLine) + ": digest: digest has 5 values, not 25"},
-        {"no-end.rec", whole.substr(0, whole.size() - 4),
-         "line " + std::to_string(lines - 1) + ": the recording ends without its 'end' line: it is truncated"},
+        {"bad-digest.rec", whole.substr(0, digest30) + "digest 30 1 2 3 4 5\n" + whole.substr(after30),
+         "line " + lineOf30 + ": digest: digest has 5 values, not 25"},
         {"newer.rec", "version 2\n" + whole.substr(whole.find('\n') + 1),
          "line 1: format version 2 is newer than this program reads (1)"},
     };
@@ -124,6 +122,44 @@ TEST(ReplayRecording, BrokenRecordingsStopBeforeTheFirstFrame) {
         EXPECT_EQ(r.status, 2) << c.name;
         EXPECT_EQ(r.err, "tumble-replay: " + path + ": " + c.why + "\n") << c.name;
     }
+}
+
+// What a recorder that was killed leaves: the recording up to some byte.
+// Its whole frames replay with their digests checked, and the replay says
+// where it was cut.
+TEST(ReplayRecording, ACutRecordingReplaysItsWholeFramesAndEndsWithStatusFour) {
+    const std::string whole = Recording();
+    const auto lineEnd = [&](const std::string& start) { return whole.find('\n', whole.find(start)) + 1; };
+    struct Case {
+        const char* name;
+        std::string text;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"mid-line.rec", whole.substr(0, whole.find("digest 59 ") + 30), 4,
+         "cut off after frame 58; verified 59 checkpoints"},
+        {"after-a-digest.rec", whole.substr(0, lineEnd("digest 30 ")), 4,
+         "cut off after frame 30; verified 31 checkpoints"},
+        {"inside-a-frame.rec", whole.substr(0, lineEnd("at 35 space")), 4,
+         "cut off after frame 34; verified 35 checkpoints"},
+        {"inside-the-head.rec", whole.substr(0, 14), 4, "cut off before its first frame ended; verified 0 checkpoints"},
+        {"before-the-end-line.rec", whole.substr(0, whole.size() - 4), 4,
+         "cut off after frame 59; verified 60 checkpoints"},
+        {"diverged.rec", Without(whole.substr(0, lineEnd("digest 30 ")), "at 20 space\n"), 3,
+         "diverged at frame 20: NearestVerlet is not what was recorded"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.name, c.text);
+        const ReplayRun r = Replay({path});
+        EXPECT_EQ(r.status, c.status) << c.name;
+        const std::string prefix = c.status == 4 ? "the recording was " : "";
+        EXPECT_EQ(r.err, "tumble-replay: " + path + ": " + prefix + c.says + "\n") << c.name;
+    }
+    // Its end line without the line break is all of it.
+    const ReplayRun r = Replay({Write("no-last-break.rec", whole.substr(0, whole.size() - 1))});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "tumble-replay: verified 60 checkpoints\n");
 }
 
 TEST(ReplayRecording, GifHasEveryNthFrameAndItsFirstIsThePngOfFrameZero) {

@@ -153,6 +153,31 @@ TEST(Replay, BadCommandLinesExitWithStatusTwo) {
     }
 }
 
+// A frame a session never reaches is a bad option, refused before anything runs.
+TEST(Replay, FramesPastTheSessionsEndAreBadOptions) {
+    const std::string script = WriteScript("886.txt", "frames 886\n");
+    const std::string none = WriteScript("none-run.txt", "frames 0\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string why;
+    };
+    const Case cases[] = {
+        {{"--dump", "5000", script}, "--dump: frame 5000 is past the session's end: its frames are 0 to 885"},
+        {{"--dump", "3,886", script}, "--dump: frame 886 is past the session's end: its frames are 0 to 885"},
+        {{"--trace", "880-886", script}, "--trace: frame 886 is past the session's end: its frames are 0 to 885"},
+        {{"--dump", "0", none}, "--dump: frame 0 is past the session's end: it has no frames"},
+    };
+    for (const Case& c : cases) {
+        const ReplayRun r = Replay(c.args);
+        EXPECT_EQ(r.status, 2) << c.why;
+        EXPECT_EQ(r.out, "") << c.why;
+        EXPECT_EQ(r.err, "tumble-replay: " + c.why + " (see --help)\n");
+    }
+    const ReplayRun last = Replay({"--dump", "885", "--trace", "885", script});
+    EXPECT_EQ(last.status, 0) << last.err;
+    EXPECT_EQ(Lines(last.out, "frame "), std::vector<std::string>{"frame 885 mouse 0 0 0"});
+}
+
 // Any change to the results of the simulation must be a deliberate one: the
 // digest of this session's dumps is the same in every build.
 TEST(Replay, SessionReplaysBitIdenticallyToItsGoldenDigest) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -155,6 +156,39 @@ TEST(SessionRecorder, AnEndRequestedEndsTheSessionAtTheNextFrameTop) {
     EXPECT_EQ(rep.why, "");
     EXPECT_EQ(rep.verified, 5);
     endNow = false;
+}
+
+// What a recorder gives out as the session runs is whole frames, each ended
+// by its digest, the head with the first; with what ends it, the same
+// recording as one kept whole.
+TEST(SessionRecorder, GivesOutWholeFramesAtTheirFlips) {
+    ScriptedPlatform kept;
+    PlayRandomUser(kept, 5);
+    const std::string whole = Record(kept).text;
+
+    ScriptedPlatform user;
+    PlayRandomUser(user, 5);
+    ResetWorld();
+    SessionRecorder recorder(user);
+    std::vector<std::string> given;
+    recorder.StreamTo([&given](std::string_view lines) { given.emplace_back(lines); });
+    ASSERT_EQ(RunTumble(recorder), 0);
+    UsePlatform(nullptr);
+    ASSERT_EQ(static_cast<int32_t>(given.size()), recorder.Frames());
+    std::string streamed;
+    for (size_t f = 0; f < given.size(); ++f) {
+        const std::string& lines = given[f];
+        EXPECT_EQ(lines.rfind("version 1\n", 0) == 0, f == 0) << "frame " << f;
+        // Nothing after its digest, and no digest but its own.
+        const size_t digest = lines.find("digest ");
+        ASSERT_NE(digest, std::string::npos) << "frame " << f;
+        EXPECT_EQ(lines.compare(digest, 8 + std::to_string(f).size(), "digest " + std::to_string(f) + " "), 0);
+        EXPECT_EQ(lines.find('\n', digest), lines.size() - 1) << "frame " << f;
+        streamed += lines;
+    }
+    EXPECT_EQ(recorder.Text(), recorder.Ending());
+    EXPECT_TRUE(streamed + recorder.Ending() == whole) << streamed + recorder.Ending() << "\n----\n" << whole;
+    EXPECT_EQ(recorder.Ending().substr(recorder.Ending().size() - 4), "end\n");
 }
 
 TEST(SessionRecorder, ReadsAScriptCannotNameAnswerAsTheReplayWould) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(SessionScript, ReadsEveryCommandWithCommentsAndBlankLines) {
     SessionScript s;
     std::string why;
@@ -116,9 +118,9 @@ TEST(SessionScript, RecordingLinesReadBackAsTheyWereWritten) {
     d.NearestVerlet = 17;
     d.NearestDist = 0.1f;
     d.verlets[3] = 0xdeadbeef;
-    std::string text = FormatRecordingHead(-5, 9, 33);
+    std::string text = FormatRecordingHead(-5, 33);
     for (const ScriptEvent& e : events) text += FormatScriptEvent(e);
-    text += FormatDigestLine(8, d) + FormatRecordingEnd();
+    text += FormatDigestLine(8, d) + FormatRecordingEnd(9);
     SessionScript s;
     std::string why;
     ASSERT_TRUE(ParseSessionScript(text, s, why)) << why << "\n" << text;
@@ -137,4 +139,44 @@ TEST(SessionScript, ASecondDigestForAFrameIsABadLine) {
     std::string why;
     EXPECT_FALSE(ParseSessionScript(text, s, why));
     EXPECT_EQ(why, "line 3: a second digest for frame 0");
+}
+
+// A recording without its end line was cut short: it keeps the frames up to
+// its last digest, and a last line without its line break is half of one.
+// A script without a version line is read as it stands.
+TEST(SessionScript, ARecordingWithoutItsEndLineKeepsItsWholeFrames) {
+    const std::string digest0 = FormatDigestLine(0, WorldDigest{});
+    const std::string digest1 = FormatDigestLine(1, WorldDigest{});
+    const std::string head = "version 1\nseed 3\nclock 33\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool cutOff;
+        int32_t frames;
+        size_t events;
+    };
+    const Case cases[] = {
+        {"cut inside a line", head + "at 0 space\n" + digest0 + "at 1 key 65\n" + digest1 + "at 2 read 4 mou", true, 2,
+         2},
+        {"cut inside a frame", head + "at 0 space\n" + digest0 + "at 1 key 65\nat 1 read 3 mouse 5 5\n", true, 1, 1},
+        {"cut after a digest", head + "at 0 space\n" + digest0, true, 1, 1},
+        {"cut inside a digest", head + "at 0 space\n" + digest0.substr(0, 30), true, 0, 0},
+        {"cut before the end line", head + digest0 + digest1 + "frames 2\n", true, 2, 0},
+        {"an end line without its line break", head + digest0 + "frames 1\nend", false, 1, 0},
+        {"a script of no version", "frames 4\nat 0 space\nat 3 key 65", false, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SessionScript s;
+        std::string why;
+        ASSERT_TRUE(ParseSessionScript(c.text, s, why)) << c.name << ": " << why;
+        EXPECT_EQ(s.cutOff, c.cutOff) << c.name;
+        EXPECT_EQ(s.frames, c.frames) << c.name;
+        EXPECT_EQ(s.events.size(), c.events) << c.name;
+        EXPECT_EQ(s.seed, c.text.rfind(head, 0) == 0 ? 3 : SessionScript::DefaultSeed) << c.name;
+    }
+    // A whole line that is bad is still a bad line, cut or not.
+    SessionScript s;
+    std::string why;
+    EXPECT_FALSE(ParseSessionScript(head + "at 0 jump\n" + digest0, s, why));
+    EXPECT_EQ(why, "line 4: unknown action 'jump'");
 }

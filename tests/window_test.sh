@@ -72,7 +72,7 @@ mkdir -p "$work/bare"
 cp "$tumble" "$work/bare/tumble"
 "$work/bare/tumble" >/dev/null 2>"$work/bare.err" &
 app_pid=$!
-wait_exit 5
+wait_exit "$window_deadline"
 app_pid=
 msg=$(cat "$work/bare.err")
 [ "$status" = 1 ] && pass "missing picture: status 1" || fail "missing picture: status $status"

@@ -45,10 +45,10 @@ void CheckAccepted(const SessionScript& s) {
 
 // What the recorder writes for the same events and digests reads back as them.
 void CheckWrittenAgain(const SessionScript& s) {
-    std::string text = FormatRecordingHead(s.seed, s.frames, s.clockStep);
+    std::string text = FormatRecordingHead(s.seed, s.clockStep);
     for (const ScriptEvent& e : s.events) text += FormatScriptEvent(e);
     for (const auto& [frame, digest] : s.digests) text += FormatDigestLine(frame, digest);
-    text += FormatRecordingEnd();
+    text += FormatRecordingEnd(s.frames);
     SessionScript again;
     std::string why;
     FUZZ_CHECK(ParseSessionScript(text, again, why), "written again, refused: %s", why.c_str());

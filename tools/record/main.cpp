@@ -1,16 +1,20 @@
 // tumble-record FILE: the sandbox in its window, as tumble runs it, with the
-// session recorded into FILE when it ends, by Escape, SIGTERM, Ctrl+C or a
-// lost display. tumble-replay FILE plays it back and checks it frame by frame.
+// session recorded as it goes into FILE.partial, which becomes FILE when the
+// session ends by Escape, SIGTERM, Ctrl+C or a lost display. A recorder that
+// is killed leaves FILE.partial, its frames up to then. tumble-replay FILE
+// plays a recording back and checks it frame by frame.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/frame_loop.h"
 #include "app/session_recorder.h"
-#include "platform/pending_file.h"
+#include "platform/partial_file.h"
+#include "platform/program_name.h"
 #include "platform/sdl_platform.h"
 #include "platform/termination.h"
 
@@ -18,30 +22,38 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tumble-record FILE\n"
-    "Runs tumble in its window and records the session into FILE when it ends (Escape,\n"
-    "SIGTERM, Ctrl+C or a lost display). tumble-replay FILE replays it and checks every frame.\n";
+    "Runs tumble in its window and records the session into FILE.partial as it goes, renamed to\n"
+    "FILE when the session ends (Escape, SIGTERM, Ctrl+C or a lost display). A recorder that is\n"
+    "killed leaves FILE.partial. tumble-replay FILE replays a recording and checks every frame.\n";
 
 // What the display-lost hook needs: it runs where nothing else can be reached.
 struct Recording {
-    PendingFile* file = nullptr;
+    PartialFile* file = nullptr;
     const SessionRecorder* recorder = nullptr;
-    std::string name;
+    const char* name = nullptr;
 };
 Recording active;
 
-bool Save(std::string& why) {
-    const std::string text = active.recorder->Text();
-    return active.file->Write(text.data(), text.size(), why) && active.file->Commit(why);
+// A file that cannot be written ends the session: nothing more of it would be kept.
+bool EndRequested() { return TerminationRequested() || active.file->Failed(); }
+
+// The recording's last lines, and FILE.partial renamed to FILE; false, having
+// said why in one line, when that failed.
+bool Finish() {
+    std::string why;
+    active.file->Append(active.recorder->Ending());
+    if (active.file->Finish(why)) return true;
+    std::fprintf(stderr, "tumble-record: cannot write the recording %s: %s; what was recorded is in %s\n",
+                 active.name, why.c_str(), active.file->PartialPath().c_str());
+    return false;
 }
 
-void SaveBeforeTheEnd() {
-    std::string why;
-    if (!Save(why)) std::fprintf(stderr, "tumble-record: cannot write the recording %s: %s\n", active.name.c_str(), why.c_str());
-}
+void FinishBeforeTheEnd() { Finish(); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetProgramName("tumble-record");
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -50,14 +62,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tumble-record: give one FILE to record into (see --help)\n");
         return 2;
     }
-    // Caught before the file exists, so that no signal can leave its
-    // temporary twin behind.
+    // Caught before the file exists, so that no signal can end the program
+    // between its creation and the session that either fills or removes it.
     CatchTermination();
     // The platform makes the program's folder current when it starts; the
     // file stays where the user named it.
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::absolute(argv[1], ec);
-    PendingFile file;
+    PartialFile file;
     std::string why;
     if (ec || !file.Open(path.string(), why)) {
         std::fprintf(stderr, "tumble-record: cannot write the recording %s: %s\n", argv[1],
@@ -65,17 +77,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto window = MakeSdlPlatform();
-    SessionRecorder recorder(*window, TerminationRequested);
+    SessionRecorder recorder(*window, EndRequested);
+    recorder.StreamTo([&file](std::string_view lines) { file.Append(lines); });
     active = {&file, &recorder, argv[1]};
-    SetDisplayLostHook(SaveBeforeTheEnd);
+    SetDisplayLostHook(FinishBeforeTheEnd);
     const int status = RunTumble(recorder);
-    // A session that never started has nothing to record, and the file
-    // stays as it was.
-    if (status != 0) return status;
-    if (!Save(why)) {
-        std::fprintf(stderr, "tumble-record: cannot write the recording %s: %s\n", argv[1], why.c_str());
-        return 1;
+    // A session that never started has nothing to record: FILE stays as it
+    // was, and nothing is left beside it.
+    if (status != 0) {
+        file.Discard();
+        return status;
     }
+    if (!Finish()) return 1;
     EndAsTerminated();
     return 0;
 }

@@ -1,8 +1,11 @@
 #include <cstdio>
 
+#include "platform/program_name.h"
 #include "tools/replay/replay.h"
 
 int main(int argc, char** argv) {
+    // What the window's platform says of itself (a lost display) names this tool.
+    SetProgramName("tumble-replay");
     std::vector<std::string> args(argv + 1, argv + argc);
     return RunReplay(args, stdout, stderr);
 }

@@ -141,8 +141,7 @@ int Replay(const ReplayOptions& o, const SessionScript& script, std::FILE* out, 
     if (!frames.Finish(why)) return Failed(err, why, 1);
     if (o.stats) WriteStats(out, ran, times);
     if (std::fflush(out) != 0 || std::ferror(out)) return Failed(err, "cannot write the output", 1);
-    if (check.Any()) std::fprintf(err, "tumble-replay: %s\n", check.Summary().c_str());
-    return 0;
+    return check.Report(script, ScriptName(o.script), err);
 }
 
 }  // namespace
@@ -184,6 +183,18 @@ std::string DigestCheck::Summary() const {
            " checkpoints; the replay ended before the other " + std::to_string(unreached);
 }
 
+int DigestCheck::Report(const SessionScript& script, const std::string& name, std::FILE* err) const {
+    if (script.cutOff) {
+        const std::string where = script.frames == 0 ? std::string("before its first frame ended")
+                                                     : "after frame " + std::to_string(script.frames - 1);
+        std::fprintf(err, "tumble-replay: %s: the recording was cut off %s; %s\n", name.c_str(), where.c_str(),
+                     Summary().c_str());
+        return CutOffStatus;
+    }
+    if (Any()) std::fprintf(err, "tumble-replay: %s\n", Summary().c_str());
+    return 0;
+}
+
 int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     ReplayOptions o;
     std::string why;
@@ -194,6 +205,7 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
     }
     SessionScript script;
     if (!LoadScript(o.script, script, why)) return Failed(err, why, 2);
+    if (!CheckFramesInSession(o, script.frames, why)) return Failed(err, why + " (see --help)", 2);
     if (o.window) return ReplayInWindow(o, script, err);
     OutFile file;
     if (!OpenOutput(o.out, file, out, why)) return Failed(err, why, 1);

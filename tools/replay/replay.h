@@ -18,10 +18,14 @@ struct SessionScript;
 
 // The exit status of a replay whose world went another way than recorded.
 inline constexpr int DivergedStatus = 3;
+// The exit status of a replay of a recording that was cut off, once its
+// whole frames have replayed as recorded.
+inline constexpr int CutOffStatus = 4;
 
 // Runs the replay with the command line `args` (see ReplayUsage); returns
 // the exit status: 0 done, 1 failure while running, 2 bad command line or
-// script, 3 diverged from the recording.
+// script, 3 diverged from the recording, 4 a recording cut off (its frames
+// replayed as recorded).
 int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
 // How messages name a script: its path, or "standard input" for "-".
@@ -54,6 +58,9 @@ public:
     bool Any() const { return !digests_.empty(); }
     // "verified N checkpoints", and how many were never reached.
     std::string Summary() const;
+    // The replay of `script` is over: reports a recording cut off, or the
+    // checkpoints, on `err`; returns the exit status.
+    int Report(const SessionScript& script, const std::string& name, std::FILE* err) const;
 
 private:
     const std::map<int32_t, WorldDigest>& digests_;

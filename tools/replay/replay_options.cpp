@@ -10,7 +10,8 @@ constexpr const char* kUsage =
     "usage: tumble-replay [OPTIONS] SCRIPT\n"
     "Runs a scripted session of tumble without a window. SCRIPT is a file, or - for standard input.\n"
     "A recording's digests are checked after every frame: the first frame that went another way\n"
-    "ends the replay with status 3.\n"
+    "ends the replay with status 3. A recording cut off before its end line (FILE.partial, left\n"
+    "by a tumble-record that was killed) replays the frames it holds whole, then ends with status 4.\n"
     "\n"
     "  --dump F1,F2,...|all  print the world state after those frames\n"
     "  --trace F1-F2         print every platform call made during frames F1 to F2\n"
@@ -62,6 +63,17 @@ bool ParseRange(std::string_view s, int32_t& from, int32_t& to) {
 }  // namespace
 
 const char* ReplayUsage() { return kUsage; }
+
+bool CheckFramesInSession(const ReplayOptions& o, int32_t frames, std::string& why) {
+    const auto past = [&](const char* option, int32_t frame) {
+        if (frame < frames) return false;
+        why = std::string(option) + ": frame " + std::to_string(frame) + " is past the session's end: " +
+              (frames == 0 ? std::string("it has no frames") : "its frames are 0 to " + std::to_string(frames - 1));
+        return true;
+    };
+    if (!o.dumpFrames.empty() && past("--dump", *o.dumpFrames.rbegin())) return false;
+    return !(o.traceTo >= o.traceFrom && past("--trace", o.traceTo));
+}
 
 bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& o, std::string& why) {
     o = ReplayOptions{};

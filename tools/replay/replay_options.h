@@ -33,5 +33,9 @@ struct ReplayOptions {
 // Returns false with a reason for a bad command line.
 bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& options, std::string& why);
 
+// False, with a reason, when a frame the options name lies past the end of a
+// session of `frames` frames.
+bool CheckFramesInSession(const ReplayOptions& options, int32_t frames, std::string& why);
+
 // The text --help shows.
 const char* ReplayUsage();

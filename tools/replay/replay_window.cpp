@@ -204,6 +204,5 @@ int ReplayInWindow(const ReplayOptions& o, const SessionScript& script, std::FIL
         }
     }
     if (!platform.Ending()) platform.HoldLastFrame();
-    if (check.Any()) std::fprintf(err, "tumble-replay: %s\n", check.Summary().c_str());
-    return 0;
+    return check.Report(script, ScriptName(o.script), err);
 }
