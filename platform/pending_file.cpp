@@ -1,15 +1,12 @@
 #include "platform/pending_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/portable_file.h"
 #include "platform/regular_file.h"
 
 namespace {
@@ -33,7 +30,7 @@ std::string NameOf(const std::string& path) {
 // The file that will be replaced: the path itself, or where its link leads.
 bool ResolveTarget(const std::string& path, std::string& target, std::string& why) {
     struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0) {
+    if (LinkStat(path.c_str(), &link) != 0) {
         if (errno != ENOENT) {
             why = "cannot write file: " + SystemError(errno);
             return false;
@@ -54,7 +51,7 @@ bool ResolveTarget(const std::string& path, std::string& target, std::string& wh
         why = "cannot write file: " + SystemError(errno);
         return false;
     }
-    if (S_ISLNK(link.st_mode)) {
+    if (IsSymbolicLink(link)) {
         std::error_code ec;
         const std::filesystem::path real = std::filesystem::canonical(path, ec);
         if (ec) {
@@ -84,7 +81,7 @@ bool PendingFile::Open(const std::string& path, std::string& why) {
     // Another writer may have left a name of this pattern; pick the next one.
     for (int n = 0; n < 1000; ++n) {
         const std::string temp = stem + "-" + std::to_string(n);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | OpenAsBytes | OpenNoInherit, 0666);
         if (fd >= 0) {
             fd_ = fd;
             temp_ = temp;
@@ -137,7 +134,7 @@ bool PendingFile::Write(const void* data, size_t size, std::string& why) {
 
 bool PendingFile::Commit(std::string& why) {
     if (fd_ < 0 && error_.empty()) error_ = "file is not open";
-    if (error_.empty() && Flush() && ::fsync(fd_) != 0) error_ = "cannot write file: " + SystemError(errno);
+    if (error_.empty() && Flush() && SyncFile(fd_) != 0) error_ = "cannot write file: " + SystemError(errno);
     if (!error_.empty()) {
         why = error_;
         Discard();
@@ -150,7 +147,7 @@ bool PendingFile::Commit(std::string& why) {
         Discard();
         return false;
     }
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (RenameOver(temp_.c_str(), target_.c_str()) != 0) {
         why = "cannot write file: " + SystemError(errno);
         Discard();
         return false;
