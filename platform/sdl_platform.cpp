@@ -1,7 +1,9 @@
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
+#ifndef TUMBLE_NO_X11
 #include <X11/Xlib.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +65,10 @@ std::string ProgramFolder() {
     return folder;
 }
 
+// What a program runs before it ends over a lost display, below.
+void (*DisplayLostHook)() = nullptr;
+
+#ifndef TUMBLE_NO_X11
 // The variable's value, or nullptr when it is unset or empty.
 const char* SetInEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -74,7 +80,6 @@ const char* SetInEnvironment(const char* name) {
 // first. Nothing else runs after it but the hook a program set, which
 // touches no display: every clean-up would talk to the server that is gone.
 char LostDisplayName[256] = "";
-void (*DisplayLostHook)() = nullptr;
 
 int OnDisplayLost(Display*) {
     std::fprintf(stderr, "tumble: lost the connection to the display%s%s\n", LostDisplayName[0] != '\0' ? " " : "",
@@ -93,7 +98,17 @@ void WatchForLostDisplay(const char* name) {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+#endif  // TUMBLE_NO_X11
+
 bool OpenDisplay(std::string& why) {
+#ifdef TUMBLE_NO_X11
+    // One display, the system's own (Windows' desktop, a browser's canvas).
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+#else
     const char* x11 = SetInEnvironment("DISPLAY");
     const char* wayland = SetInEnvironment("WAYLAND_DISPLAY");
     const bool named = SetInEnvironment("SDL_VIDEODRIVER") != nullptr;
@@ -113,6 +128,7 @@ bool OpenDisplay(std::string& why) {
     }
     WatchForLostDisplay(x11);
     return true;
+#endif
 }
 
 std::string CurrentFolder() {
