@@ -36,6 +36,7 @@ if [ -z "$native" ]; then
   fi
 fi
 
+native_s=$(( $(date +%s) - t0 ))
 out=$build/check
 rm -rf "$out"
 mkdir -p "$out"
@@ -72,6 +73,7 @@ if [ "$target" = arm64 ]; then
   ctest_pid=$!
 fi
 for pid in "${pids[@]}"; do wait "$pid"; done
+runs_s=$(( $(date +%s) - t0 - native_s ))
 
 for script in "${sessions[@]}"; do
   name=$(basename "$script")
@@ -90,7 +92,8 @@ for script in "${sessions[@]}"; do
   else
     line=$(cmp "$out/$name.native.dump" "$out/$name.$target.dump" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p')
     if [ -n "$line" ]; then
-      fail "$rel: the dumps differ from line $line: x86-64 '$(sed -n "${line}p" "$out/$name.native.dump")'," \
+      frame=$(head -n "$line" "$out/$name.native.dump" | grep '^frame ' | tail -n 1 | cut -d' ' -f2)
+      fail "$rel: the dumps differ from line $line (frame ${frame:-?}): x86-64 '$(sed -n "${line}p" "$out/$name.native.dump")'," \
         "$target '$(sed -n "${line}p" "$out/$name.$target.dump")'"
     else
       fail "$rel: the dumps differ: $(cmp "$out/$name.native.dump" "$out/$name.$target.dump" 2>&1)"
@@ -137,7 +140,8 @@ if [ "$target" = arm64 ]; then
   fi
 fi
 
-echo "check $target: $(( $(date +%s) - t0 ))s"
+echo "check $target: $(( $(date +%s) - t0 ))s in all; native replay ready ${native_s}s, replays ${runs_s}s," \
+  "comparisons and unit tests $(( $(date +%s) - t0 - native_s - runs_s ))s"
 if [ "$failures" -gt 0 ]; then
   echo "check $target: $failures failed"
   exit 1

@@ -98,7 +98,7 @@ source_package() {
 # already. A build that fails or is stopped leaves only a
 # temporary folder, which no later run reads. Prints the cached folder.
 cached() {
-  local key=$1 fn=$2 dest tmp log
+  local key=$1 fn=$2 dest tmp log lock
   shift 2
   dest="$cross_cache/$key"
   if [ -d "$dest" ]; then
@@ -106,6 +106,15 @@ cached() {
     return 0
   fi
   mkdir -p "$(dirname "$dest")"
+  # One build of KEY at a time; a second run waits and then finds it built.
+  # Inside the lock, a temporary folder of KEY is one a stopped run left.
+  exec {lock}>"$dest.lock"
+  flock "$lock"
+  if [ -d "$dest" ]; then
+    echo "$dest"
+    return 0
+  fi
+  rm -rf "$dest".tmp.*
   tmp=$(mktemp -d "$dest.tmp.XXXXXX")
   log="$tmp.log"
   echo "building $key (log: $log)" >&2

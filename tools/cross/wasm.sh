@@ -5,6 +5,10 @@ target_packages=(cmake make pkg-config dpkg-dev emscripten nodejs)
 target_builds=(tumble-replay)
 # emcc's JavaScript tools (acorn, terser) are Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
+# emscripten's scripts start python3 from PATH, several times for every
+# compile and every check SDL's configure makes: Debian's own starts at once,
+# where a version manager's shim in front of it (pyenv) takes most of a second.
+export PATH=/usr/bin:$PATH
 
 cross_cc=emcc
 cross_ar=emar

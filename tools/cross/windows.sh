@@ -62,6 +62,8 @@ target_finish() {
     assets/physimg.png "$stage/"
   sed 's/$/\r/' tools/cross/windows-README.txt >"$stage/README.txt"  # Windows line ends
   for exe in "$stage"/*.exe; do windows_dlls "$exe" "${dirs[@]}"; done | sort -u | xargs -r cp -t "$stage/"
+  # Without their debugging sections, which users do not need: a third of the size.
+  x86_64-w64-mingw32-strip --strip-debug "$stage"/*.exe "$stage"/*.dll
   (cd "$build" && cmake -E tar cf tumble-windows-x64.zip --format=zip tumble-windows-x64)
   local prefix
   prefix=$(cached "windows/wine-$(dpkg-query -W -f='${Version}' wine64)" make_wine_prefix)
