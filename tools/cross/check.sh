@@ -75,6 +75,13 @@ fi
 for pid in "${pids[@]}"; do wait "$pid"; done
 runs_s=$(( $(date +%s) - t0 - native_s ))
 
+# Every pair of drawn frames compared at once, each verdict and status kept
+# beside the target's frame.
+for png in "$out"/*.native.png/*.png; do
+  echo "$png"
+done | xargs -r -P "$jobs" -I{} bash -c 'n={}; t=${n/.native.png\//.'"$target"'.png/}; [ -f "$t" ] || exit 0
+  bash tools/cross/frames_close.sh "$n" "$t" >"$t.verdict"; echo $? >"$t.status"' || true
+
 for script in "${sessions[@]}"; do
   name=$(basename "$script")
   rel=${script#"$root"/}
@@ -120,7 +127,8 @@ for script in "${sessions[@]}"; do
       fail "$rel: no frame ${png##*/} drawn"
       continue
     fi
-    if ! verdict=$(bash tools/cross/frames_close.sh "$png" "$other"); then
+    verdict=$(cat "$other.verdict")
+    if [ "$(cat "$other.status")" != 0 ]; then
       fail "$rel: frame ${png##*/} differs beyond the tolerance: $verdict (pixels, largest channel difference)"
     fi
     frames=$((frames + 1))
