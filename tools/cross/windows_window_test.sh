@@ -72,5 +72,50 @@ xdotool keyup Escape
 app_pid=
 [ "$status" = 0 ] && pass "Escape ends tumble.exe with status 0" ||
   fail "Escape: status $status; $(head -n 3 "$work/err.log")"
+wineserver -w 2>/dev/null
+
+# tumble-record.exe replaces a file that is there (the rename Windows refuses
+# by default), and what it writes is a recording the native replay verifies:
+# bytes, with no carriage return added.
+native=${TUMBLE_NATIVE_REPLAY:-}
+for candidate in "$root/build-test/tools/replay/tumble-replay" "$root/build-cross-native/tools/replay/tumble-replay"; do
+  [ -z "$native" ] && [ -x "$candidate" ] && native=$candidate
+done
+echo "not a recording" >"$work/win.rec"
+wine "$dir/tumble-record.exe" "$work/win.rec" >"$work/out.log" 2>"$work/err.log" &
+app_pid=$!
+wid=
+for _ in $(seq 1 600); do
+  wid=$(xdotool search --onlyvisible --pid "$app_pid" --name '^tumble' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -n "$wid" ]; then
+  xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  for _ in 1 2 3; do
+    xdotool key space
+    sleep 0.4
+  done
+  xdotool keydown Escape
+  wait_exit 20
+  xdotool keyup Escape
+  app_pid=
+  if [ "$status" != 0 ]; then
+    fail "tumble-record.exe: status $status; $(head -n 3 "$work/err.log")"
+  elif grep -q $'\r' "$work/win.rec"; then
+    fail "tumble-record.exe wrote carriage returns"
+  elif [ -z "$native" ]; then
+    pass "tumble-record.exe recorded (no native replay here to verify it)"
+  else
+    frames=$(sed -n 's/^frames //p' "$work/win.rec")
+    verdict=$("$native" "$work/win.rec" 2>&1)
+    [ "$verdict" = "tumble-replay: verified $frames checkpoints" ] && [ "$(grep -c ' space$' "$work/win.rec")" -ge 1 ] &&
+      pass "tumble-record.exe replaced the file with a recording the native replay verifies ($frames frames)" ||
+      fail "the recording of tumble-record.exe: $verdict"
+  fi
+else
+  fail "no window of tumble-record.exe appeared: $(head -n 3 "$work/err.log")"
+fi
 end_wine
 finish
