@@ -5,8 +5,8 @@
 # frames within tools/cross/frames_close.sh's tolerance; and, for arm64, the
 # unit tests under qemu.
 #   bash tools/cross/check.sh arm64|wasm|windows
-# The native replay is TUMBLE_NATIVE_REPLAY, or build-test's when it is there,
-# or one built into build-cross-native/. The dumps and frames stay in
+# The native replay is TUMBLE_NATIVE_REPLAY, or one built into
+# build-cross-native/. The dumps and frames stay in
 # build-TARGET/check/ until the next check.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -27,15 +27,19 @@ t0=$(date +%s)
 
 native=${TUMBLE_NATIVE_REPLAY:-}
 if [ -z "$native" ]; then
-  native=$root/build-test/tools/replay/tumble-replay
-  if [ ! -x "$native" ]; then
-    native=$root/build-cross-native/tools/replay/tumble-replay
-    { cmake -S . -B build-cross-native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLE_TESTS=OFF -DTUMBLE_BENCH=OFF &&
-      cmake --build build-cross-native -j"$jobs" --target tumble-replay; } >"$build/native-build.log" 2>&1 ||
-      { echo "check.sh: the native replay did not build; see $build/native-build.log" >&2; exit 1; }
+  # A native replay of its own, built once for the checks of every target:
+  # they may run side by side, and the test command's own builds may be
+  # mid-way while they start.
+  native=$root/build-cross-native/tools/replay/tumble-replay
+  mkdir -p build-cross-native
+  if ! flock build-cross-native/.lock bash -c '
+      { [ -f build-cross-native/CMakeCache.txt ] ||
+          cmake -S . -B build-cross-native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLE_TESTS=OFF -DTUMBLE_BENCH=OFF; } &&
+        cmake --build build-cross-native -j'"$jobs"' --target tumble-replay' >"$build/native-build.log" 2>&1; then
+    echo "check.sh: the native replay did not build; see $build/native-build.log" >&2
+    exit 1
   fi
 fi
-
 native_s=$(( $(date +%s) - t0 ))
 out=$build/check
 rm -rf "$out"
