@@ -25,12 +25,7 @@ build="$PWD/build-$target"
 
 stage_start
 install_packages "${target_packages[@]}"
-if [ "$target" != arm64 ]; then
-  added=$(source_list)
-  if [ -n "$added" ]; then
-    apt_get update >/dev/null 2>&1 || fail "apt-get update failed after adding Debian's source packages"
-  fi
-fi
+[ "$target" = arm64 ] || source_list
 packages_s=$(stage_seconds)
 
 stage_start

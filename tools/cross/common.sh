@@ -22,10 +22,17 @@ apt_get() {
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 # Deb-src lines of our own, in the system's own style (deb822 or one-line),
-# beside the system's lists and never in them. Prints "added" if it wrote them.
+# beside the system's lists and never in them, and the lists updated.
 source_list() {
-  local sys=/etc/apt/sources.list.d/debian.sources
+  local sys=/etc/apt/sources.list.d/debian.sources lock
   if [ -f /etc/apt/sources.list.d/tumble-sources.sources ] || [ -f /etc/apt/sources.list.d/tumble-sources.list ]; then
+    return 0
+  fi
+  mkdir -p "$cross_cache"
+  exec {lock}>"$cross_cache/.apt.lock"
+  flock "$lock"
+  if [ -f /etc/apt/sources.list.d/tumble-sources.sources ] || [ -f /etc/apt/sources.list.d/tumble-sources.list ]; then
+    exec {lock}>&-
     return 0
   fi
   if [ -f "$sys" ] && grep -q '^Types:' "$sys"; then
@@ -40,15 +47,27 @@ source_list() {
   else
     fail "cannot add Debian's source packages: no deb lines in /etc/apt/sources.list or $sys"
   fi
-  echo added
+  apt_get update >/dev/null 2>&1 || fail "apt-get update failed after adding Debian's source packages"
+  exec {lock}>&-
 }
 
 # Installs the packages that are missing (NAME or NAME:ARCH), as tools/deps.sh
 # does: a second call needs no network.
 install_packages() {
-  local missing=() p log updated=no
+  local missing=() p log lock
   for p in "$@"; do installed "$p" || missing+=("$p"); done
   [ ${#missing[@]} -eq 0 ] && return 0
+  # Targets built side by side install one after another (apt-get update
+  # does not wait for another's lock), each taking what is still missing.
+  mkdir -p "$cross_cache"
+  exec {lock}>"$cross_cache/.apt.lock"
+  flock "$lock"
+  missing=()
+  for p in "$@"; do installed "$p" || missing+=("$p"); done
+  if [ ${#missing[@]} -eq 0 ]; then
+    exec {lock}>&-
+    return 0
+  fi
   for p in "${missing[@]}"; do
     case "$p" in
       *:*) dpkg --print-foreign-architectures | grep -qx "${p#*:}" || $sudo dpkg --add-architecture "${p#*:}" ;;
@@ -65,6 +84,7 @@ install_packages() {
     fail "cannot install ${missing[*]}: $(grep -m1 '^E:' "$log" || tail -n 1 "$log")"
   fi
   rm -f "$log"
+  exec {lock}>&-
 }
 
 # Unpacks Debian's source package PKG at VERSION (Debian's patches applied)
