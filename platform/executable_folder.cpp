@@ -11,6 +11,7 @@
 #include <climits>
 #include <vector>
 
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 // The folder part of a path to a file; "/" for a file at the root.
@@ -21,6 +22,7 @@ std::string FolderOfFile(const std::string& path, const char* separators) {
 }
 
 }  // namespace
+#endif
 
 #if defined(_WIN32)
 
@@ -42,7 +44,7 @@ std::string ExecutableFolder() {
 // it runs, and the folder is the script's (emscripten's scriptDirectory: the
 // file's folder under node, the page's in a browser).
 EM_JS(int, ScriptFolder, (char* out, int size), {
-    var folder = typeof scriptDirectory === 'string' ? scriptDirectory : '';
+    var folder = typeof scriptDirectory === "string" ? scriptDirectory : "";
     if (lengthBytesUTF8(folder) >= size) return -1;
     stringToUTF8(folder, out, size);
     return lengthBytesUTF8(folder);

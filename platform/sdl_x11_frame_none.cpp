@@ -17,6 +17,7 @@ SdlX11Frame::~SdlX11Frame() = default;
 
 void SdlX11Frame::AwaitCopied() {}
 
-void SdlX11Frame::Hand() {}
+// Never called: Create made no frame. Turns the images as the real one does.
+void SdlX11Frame::Hand() { current_ = 1 - current_; }
 
 #endif  // TUMBLE_NO_X11
