@@ -40,11 +40,13 @@ std::string ExecutableFolder() {
 
 #elif defined(__EMSCRIPTEN__)
 
-// /proc/self/exe is the JavaScript engine itself; the program is the script
-// it runs, and the folder is the script's (emscripten's scriptDirectory: the
-// file's folder under node, the page's in a browser).
+// /proc/self/exe is the JavaScript engine itself. Under node the program is
+// the script it runs, reading the host's files (NODERAWFS), and the folder is
+// the script's. In a browser the files are emscripten's own, and a page's
+// (--preload-file) are at their root.
 EM_JS(int, ScriptFolder, (char* out, int size), {
-    var folder = typeof scriptDirectory === "string" ? scriptDirectory : "";
+    var node = typeof ENVIRONMENT_IS_NODE !== "undefined" && ENVIRONMENT_IS_NODE;
+    var folder = node && typeof scriptDirectory === "string" ? scriptDirectory : "/";
     if (lengthBytesUTF8(folder) >= size) return -1;
     stringToUTF8(folder, out, size);
     return lengthBytesUTF8(folder);
