@@ -46,7 +46,9 @@ private:
     bool marked_ = false;
     Clock::time_point markTime_{};
     uint64_t markTicks_ = 0;
+#ifdef TUMBLE_HAVE_TSC
     uint64_t spanTicks_ = 0;  // 0 while steady_clock decides
+#endif
     Clock::time_point firstTime_{};
     uint64_t firstTicks_ = 0;
 };

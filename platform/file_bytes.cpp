@@ -1,13 +1,10 @@
 #include "platform/file_bytes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <new>
 #include <system_error>
 
+#include "platform/portable_file.h"
 #include "platform/regular_file.h"
 
 namespace {
@@ -29,7 +26,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
     if (::stat(path.c_str(), &st) != 0) {
         const int err = errno;
         struct stat link {};
-        if (err == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (err == ENOENT && LinkStat(path.c_str(), &link) == 0 && IsSymbolicLink(link)) {
             why = "cannot read file: broken symbolic link";
         } else {
             why = "cannot read file: " + SystemError(err);
@@ -40,7 +37,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
         why = problem;
         return false;
     }
-    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    Fd file{::open(path.c_str(), O_RDONLY | OpenAsBytes | OpenNoInherit)};
     if (file.fd < 0) {
         why = "cannot read file: " + SystemError(errno);
         return false;
@@ -78,7 +75,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
-    Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | OpenAsBytes | OpenNoInherit, 0644)};
     if (file.fd < 0) {
         why = "cannot write file: " + SystemError(errno);
         return false;

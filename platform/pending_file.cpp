@@ -1,13 +1,11 @@
 #include "platform/pending_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
 
+#include "platform/portable_file.h"
 #include "platform/replace_target.h"
 
 namespace {
@@ -28,7 +26,7 @@ bool PendingFile::Open(const std::string& path, std::string& why) {
     // Another writer may have left a name of this pattern; pick the next one.
     for (int n = 0; n < 1000; ++n) {
         const std::string temp = stem + "-" + std::to_string(n);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | OpenAsBytes | OpenNoInherit, 0666);
         if (fd >= 0) {
             fd_ = fd;
             temp_ = temp;
@@ -78,7 +76,7 @@ bool PendingFile::Write(const void* data, size_t size, std::string& why) {
 
 bool PendingFile::Commit(std::string& why) {
     if (fd_ < 0 && error_.empty()) error_ = "file is not open";
-    if (error_.empty() && Flush() && ::fsync(fd_) != 0) error_ = "cannot write file: " + SystemError(errno);
+    if (error_.empty() && Flush() && SyncFile(fd_) != 0) error_ = "cannot write file: " + SystemError(errno);
     if (!error_.empty()) {
         why = error_;
         Discard();
@@ -91,7 +89,7 @@ bool PendingFile::Commit(std::string& why) {
         Discard();
         return false;
     }
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (RenameOver(temp_.c_str(), target_.c_str()) != 0) {
         why = "cannot write file: " + SystemError(errno);
         Discard();
         return false;

@@ -1,12 +1,10 @@
 #include "platform/replace_target.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/portable_file.h"
 #include "platform/regular_file.h"
 
 namespace {
@@ -16,14 +14,14 @@ std::string SystemError(int err) { return std::generic_category().message(err); 
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = path.find_last_of(PathSeparators);
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = path.find_last_of(PathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -39,7 +37,7 @@ bool ResolveReplaceTarget(const std::string& path, std::string& target, std::str
         return false;
     }
     struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0) {
+    if (LinkStat(path.c_str(), &link) != 0) {
         if (errno != ENOENT) {
             why = "cannot write file: " + SystemError(errno);
             return false;
@@ -60,7 +58,7 @@ bool ResolveReplaceTarget(const std::string& path, std::string& target, std::str
         why = "cannot write file: " + SystemError(errno);
         return false;
     }
-    if (!S_ISLNK(link.st_mode)) {
+    if (!IsSymbolicLink(link)) {
         target = path;
         return true;
     }

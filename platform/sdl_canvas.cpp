@@ -86,11 +86,27 @@ SdlCanvas::~SdlCanvas() {
     if (glyphs_ != nullptr) SDL_DestroyTexture(glyphs_);
 }
 
+namespace {
+
+// A power of two, so that a glyph's texture coordinates (its columns over the
+// width) are exact floats. SDL's software renderer turns them back into whole
+// columns by truncation, and a product a little short, as ARM64's SDL makes
+// when it fuses that multiply with the subtraction after it, would drop a
+// glyph's last column.
+constexpr int32_t GlyphAtlasWidth() {
+    int32_t width = 1;
+    while (width < GlyphCount * GlyphWidth) width *= 2;
+    return width;
+}
+
+}  // namespace
+
 // All glyphs side by side in one white strip; ink is opaque, the rest clear,
 // so colour and alpha modulation tint it. Sampled nearest to keep text crisp.
 void SdlCanvas::CreateGlyphAtlas() {
-    const int32_t width = GlyphCount * GlyphWidth;
+    const int32_t width = GlyphAtlasWidth();
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * GlyphHeight * 4, 255);
+    for (size_t at = 3; at < rgba.size(); at += 4) rgba[at] = 0;
     for (int32_t i = 0; i < GlyphCount; ++i) {
         for (int32_t y = 0; y < GlyphHeight; ++y) {
             for (int32_t x = 0; x < GlyphWidth; ++x) {
@@ -300,7 +316,7 @@ void SdlCanvas::DrawText(const std::string& text, float x, float y) {
         const int32_t code = static_cast<unsigned char>(text[i]);
         if (!HasGlyph(code)) continue;
         const SDL_Rect src{(code - FirstGlyph) * GlyphWidth, 0, GlyphWidth, GlyphHeight};
-        Place(glyphs_, src, GlyphCount * GlyphWidth, GlyphHeight, x, y, static_cast<double>(i) * GlyphWidth, 0.0,
+        Place(glyphs_, src, GlyphAtlasWidth(), GlyphHeight, x, y, static_cast<double>(i) * GlyphWidth, 0.0,
               GlyphWidth, GlyphHeight, Solid() ? 255 : alpha);
     }
 }

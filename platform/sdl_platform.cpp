@@ -1,7 +1,9 @@
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
+#ifndef TUMBLE_NO_X11
 #include <X11/Xlib.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,6 +66,10 @@ std::string ProgramFolder() {
     return folder;
 }
 
+// What a program runs before it ends over a lost display, below.
+void (*DisplayLostHook)() = nullptr;
+
+#ifndef TUMBLE_NO_X11
 // The variable's value, or nullptr when it is unset or empty.
 const char* SetInEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -75,7 +81,6 @@ const char* SetInEnvironment(const char* name) {
 // first. Nothing else runs after it but the hook a program set, which
 // touches no display: every clean-up would talk to the server that is gone.
 char LostDisplayName[256] = "";
-void (*DisplayLostHook)() = nullptr;
 
 int OnDisplayLost(Display*) {
     std::fprintf(stderr, "%s: lost the connection to the display%s%s\n", ProgramName(),
@@ -94,7 +99,17 @@ void WatchForLostDisplay(const char* name) {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+#endif  // TUMBLE_NO_X11
+
 bool OpenDisplay(std::string& why) {
+#ifdef TUMBLE_NO_X11
+    // One display, the system's own (Windows' desktop, a browser's canvas).
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+#else
     const char* x11 = SetInEnvironment("DISPLAY");
     const char* wayland = SetInEnvironment("WAYLAND_DISPLAY");
     const bool named = SetInEnvironment("SDL_VIDEODRIVER") != nullptr;
@@ -114,6 +129,7 @@ bool OpenDisplay(std::string& why) {
     }
     WatchForLostDisplay(x11);
     return true;
+#endif
 }
 
 std::string CurrentFolder() {

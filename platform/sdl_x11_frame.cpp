@@ -1,5 +1,8 @@
 #include "platform/sdl_x11_frame.h"
 
+// Systems without X11 build sdl_x11_frame_none.cpp instead.
+#ifndef TUMBLE_NO_X11
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -164,3 +167,5 @@ void SdlX11Frame::Hand() {
     current_ = 1 - current_;
     surface_->pixels = x11_->images[current_].image->data;
 }
+
+#endif  // TUMBLE_NO_X11

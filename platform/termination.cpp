@@ -12,6 +12,13 @@ void Catch(int signal) { caught = signal; }
 }  // namespace
 
 void CatchTermination() {
+#ifdef _WIN32
+    // No sigaction on Windows. Its C runtime raises SIGINT for Ctrl+C and
+    // resets the handler first, so a second Ctrl+C ends the program at once.
+    for (int signal : {SIGTERM, SIGINT}) {
+        if (std::signal(signal, Catch) == SIG_IGN) std::signal(signal, SIG_IGN);
+    }
+#else
     struct sigaction action {};
     action.sa_handler = Catch;
     sigemptyset(&action.sa_mask);
@@ -24,6 +31,7 @@ void CatchTermination() {
         if (before.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
     }
+#endif
 }
 
 bool TerminationRequested() { return caught != 0; }

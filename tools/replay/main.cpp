@@ -1,11 +1,14 @@
 #include <cstdio>
 
+#include "platform/portable_file.h"
 #include "platform/program_name.h"
 #include "tools/replay/replay.h"
 
 int main(int argc, char** argv) {
     // What the window's platform says of itself (a lost display) names this tool.
     SetProgramName("tumble-replay");
+    // Dumps and traces on standard output read the same on every system.
+    StandardOutputAsBytes();
     std::vector<std::string> args(argv + 1, argv + argc);
     return RunReplay(args, stdout, stderr);
 }

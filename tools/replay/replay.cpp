@@ -62,7 +62,8 @@ struct OutFile {
 // Dumps and traces go to --out when it is given.
 bool OpenOutput(const std::string& path, OutFile& file, std::FILE*& out, std::string& why) {
     if (path.empty()) return true;
-    file.file = std::fopen(path.c_str(), "w");
+    // As bytes: a text stream on Windows would write each "\n" as "\r\n".
+    file.file = std::fopen(path.c_str(), "wb");
     if (file.file == nullptr) {
         why = "cannot write " + path;
         return false;

@@ -1,0 +1,157 @@
+# Helpers of the cross builds, sourced by tools/cross.sh and tools/cross/*.sh.
+# Libraries built from source are cached outside the repository, one folder
+# per target, package and version, so a second run does not build them again.
+
+cross_cache=${TUMBLE_CROSS_CACHE:-/var/cache/tumble-cross}
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+
+# One line naming what failed, status 1.
+fail() {
+  echo "tools/cross.sh: $*" >&2
+  exit 1
+}
+
+if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+
+# Another apt-get (a second target built beside this one) holds the lock for
+# a while; wait for it rather than fail.
+apt_get() {
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -q "$@"
+}
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+# Deb-src lines of our own, in the system's own style (deb822 or one-line),
+# beside the system's lists and never in them, and the lists updated.
+source_list() {
+  local sys=/etc/apt/sources.list.d/debian.sources lock
+  if [ -f /etc/apt/sources.list.d/tumble-sources.sources ] || [ -f /etc/apt/sources.list.d/tumble-sources.list ]; then
+    return 0
+  fi
+  mkdir -p "$cross_cache"
+  exec {lock}>"$cross_cache/.apt.lock"
+  flock "$lock"
+  if [ -f /etc/apt/sources.list.d/tumble-sources.sources ] || [ -f /etc/apt/sources.list.d/tumble-sources.list ]; then
+    exec {lock}>&-
+    return 0
+  fi
+  if [ -f "$sys" ] && grep -q '^Types:' "$sys"; then
+    # The same archive as the binary packages, with their suites and key;
+    # the security pocket serves no sources.
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /URIs:/ && !/debian-security/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$sys" |
+      $sudo tee /etc/apt/sources.list.d/tumble-sources.sources >/dev/null
+  elif grep -qsE '^deb ' /etc/apt/sources.list; then
+    grep -E '^deb ' /etc/apt/sources.list | grep -v security | sed 's/^deb /deb-src /' |
+      $sudo tee /etc/apt/sources.list.d/tumble-sources.list >/dev/null
+  else
+    fail "cannot add Debian's source packages: no deb lines in /etc/apt/sources.list or $sys"
+  fi
+  apt_get update >/dev/null 2>&1 || fail "apt-get update failed after adding Debian's source packages"
+  exec {lock}>&-
+}
+
+# Installs the packages that are missing (NAME or NAME:ARCH), as tools/deps.sh
+# does: a second call needs no network.
+install_packages() {
+  local missing=() p log lock
+  for p in "$@"; do installed "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  # Targets built side by side install one after another (apt-get update
+  # does not wait for another's lock), each taking what is still missing.
+  mkdir -p "$cross_cache"
+  exec {lock}>"$cross_cache/.apt.lock"
+  flock "$lock"
+  missing=()
+  for p in "$@"; do installed "$p" || missing+=("$p"); done
+  if [ ${#missing[@]} -eq 0 ]; then
+    exec {lock}>&-
+    return 0
+  fi
+  for p in "${missing[@]}"; do
+    case "$p" in
+      *:*) dpkg --print-foreign-architectures | grep -qx "${p#*:}" || $sudo dpkg --add-architecture "${p#*:}" ;;
+    esac
+  done
+  log=$(mktemp)
+  echo "installing: ${missing[*]}"
+  apt_get update >"$log" 2>&1 || fail "apt-get update failed: $(grep -m1 '^E:' "$log" || tail -n 1 "$log")"
+  for p in "${missing[@]}"; do
+    apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [^(]' || { rm -f "$log"; fail "package $p is not in the archive"; }
+  done
+  # The :arm64 libraries pull the amd64 ones up to the same version.
+  if ! apt_get install -y --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+    fail "cannot install ${missing[*]}: $(grep -m1 '^E:' "$log" || tail -n 1 "$log")"
+  fi
+  rm -f "$log"
+  exec {lock}>&-
+}
+
+# Unpacks Debian's source package PKG at VERSION (Debian's patches applied)
+# into the cache once, and prints its folder.
+source_package() {
+  local pkg=$1 version=$2 dir tmp log found
+  dir="$cross_cache/src/$pkg-${version#*:}"
+  if [ ! -d "$dir" ]; then
+    mkdir -p "$cross_cache/src"
+    tmp=$(mktemp -d "$cross_cache/src/.$pkg.XXXXXX")
+    log="$tmp.log"
+    if ! (cd "$tmp" && apt-get source -q --only-source "$pkg=$version") >"$log" 2>&1; then
+      found=$(apt-cache showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -u | tr '\n' ' ' | sed 's/ $//')
+      rm -rf "$tmp" "$log"
+      fail "source package $pkg $version cannot be had (the archive has: ${found:-none})"
+    fi
+    found=$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    [ -n "$found" ] || fail "source package $pkg $version unpacked to nothing"
+    mv "$found" "$tmp/tree"
+    chmod 755 "$tmp/tree"
+    # Renamed into place whole, so a run stopped half-way leaves nothing trusted.
+    mv -T "$tmp/tree" "$dir" 2>/dev/null || [ -d "$dir" ] || fail "cannot move $pkg into $cross_cache/src"
+    rm -rf "$tmp" "$log"
+  fi
+  echo "$dir"
+}
+
+# cached KEY FUNCTION ARGS...: runs FUNCTION PREFIX ARGS... to install into a
+# temporary PREFIX, then renames it to $cross_cache/KEY (cached_dest, for
+# files that must name where they end up); nothing is done when KEY is there
+# already. A build that fails or is stopped leaves only a
+# temporary folder, which no later run reads. Prints the cached folder.
+cached() {
+  local key=$1 fn=$2 dest tmp log lock
+  shift 2
+  dest="$cross_cache/$key"
+  if [ -d "$dest" ]; then
+    echo "$dest"
+    return 0
+  fi
+  mkdir -p "$(dirname "$dest")"
+  # One build of KEY at a time; a second run waits and then finds it built.
+  # Inside the lock, a temporary folder of KEY is one a stopped run left.
+  exec {lock}>"$dest.lock"
+  flock "$lock"
+  if [ -d "$dest" ]; then
+    echo "$dest"
+    return 0
+  fi
+  rm -rf "$dest".tmp.*
+  tmp=$(mktemp -d "$dest.tmp.XXXXXX")
+  log="$tmp.log"
+  echo "building $key (log: $log)" >&2
+  # In the background and waited for: a function called as an if's
+  # condition would run with set -e turned off, and go on past a failure.
+  (cached_dest=$dest "$fn" "$tmp" "$@") >"$log" 2>&1 &
+  if ! wait $!; then
+    tail -n 30 "$log" >&2
+    rm -rf "$tmp"
+    fail "building $key failed; its log is $log"
+  fi
+  chmod 755 "$tmp"
+  mv -T "$tmp" "$dest" 2>/dev/null || [ -d "$dest" ] || fail "cannot move $key into place"
+  rm -rf "$tmp" "$log"
+  echo "$dest"
+}
+
+# Seconds since the stage began, for the closing line.
+stage_start() { stage_t0=$(date +%s); }
+stage_seconds() { echo $(( $(date +%s) - stage_t0 )); }
