@@ -1,5 +1,5 @@
 #include "app/frame_loop.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/window.h"
 
 // The command line is not read: the sandbox has no options.
 int main() {

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/frame_timing.h"
+#include "tools/common/frame_timing.h"
 #include "bench/bench_heap.h"
 #include "bench/bench_results.h"
 #include "physics/contact.h"
-#include "physics/contact_fast.h"
-#include "physics/contact_baseline.h"
+#include "physics/contact/fast.h"
+#include "bench/contact_baseline.h"
 #include "physics/verlet.h"
 #include "physics/world_snapshot.h"
 

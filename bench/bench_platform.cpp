@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "app/frame_loop.h"
-#include "platform/executable_folder.h"
-#include "platform/png_decode.h"
-#include "platform/sdl_offscreen.h"
+#include "platform/system/executable_folder.h"
+#include "platform/png/png_decode.h"
+#include "platform/sdl/offscreen.h"
 
 namespace {
 

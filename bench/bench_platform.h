@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/canvas_platform.h"
+#include "platform/sdl/canvas_platform.h"
 
 class SdlOffscreen;
 

@@ -12,7 +12,7 @@
 
 #include "app/frame_loop.h"
 #include "app/spawner.h"
-#include "app/world_digest.h"
+#include "session/world_digest.h"
 #include "app/world_reset.h"
 #include "physics/constraint.h"
 #include "physics/verlet.h"

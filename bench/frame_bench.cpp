@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/frame_timing.h"
+#include "tools/common/frame_timing.h"
 #include "bench/bench_heap.h"
 #include "bench/bench_platform.h"
 #include "bench/bench_results.h"

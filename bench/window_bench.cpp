@@ -28,15 +28,15 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/frame_timing.h"
-#include "app/session_recorder.h"
+#include "tools/common/frame_timing.h"
+#include "session/recorder.h"
 #include "bench/window_side_runs.h"
 #include "physics/verlet.h"
 #include "physics/world_snapshot.h"
-#include "platform/sdl_input.h"
-#include "platform/partial_file.h"
-#include "platform/sdl_key_taps.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/input.h"
+#include "tools/common/partial_file.h"
+#include "platform/sdl/testing/key_taps.h"
+#include "platform/sdl/window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/frame_timing.h"
+#include "tools/common/frame_timing.h"
 #include "app/overlay.h"
 #include "physics/world_snapshot.h"
 #include "render/physics_image.h"

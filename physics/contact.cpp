@@ -1,6 +1,6 @@
 #include "physics/contact.h"
 
-#include "physics/contact_pair.h"
+#include "physics/contact/pair.h"
 #include "physics/verlet.h"
 
 ContactMode ContactStep = ContactMode::Fast;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "physics/contact.h"
-#include "physics/contact_fast.h"
+#include "physics/contact/fast.h"
 #include "physics/narrow.h"
 #include "physics/segment_collision.h"
 #include "platform/pass_state.h"

@@ -11,7 +11,7 @@
 
 #include "app/frame_loop.h"
 #include "app/world_reset.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 
 class AppTest : public testing::Test {
 protected:

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "physics/contact.h"
-#include "physics/contact_baseline.h"
-#include "physics/contact_pair.h"
-#include "physics/index_queue.h"
+#include "bench/contact_baseline.h"
+#include "physics/contact/pair.h"
+#include "physics/contact/index_queue.h"
 #include "physics/narrow.h"
 #include "physics/verlet.h"
 #include "physics/world_snapshot.h"

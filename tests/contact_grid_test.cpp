@@ -11,9 +11,9 @@
 #include <set>
 #include <vector>
 
-#include "physics/contact_grid.h"
-#include "physics/contact_pair.h"
-#include "physics/float_order.h"
+#include "physics/contact/grid.h"
+#include "physics/contact/pair.h"
+#include "physics/contact/float_order.h"
 #include "physics/verlet.h"
 #include "tests/physics_fixture.h"
 

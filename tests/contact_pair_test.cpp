@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include "physics/box_test4.h"
-#include "physics/contact_pair.h"
+#include "physics/contact/box_test4.h"
+#include "physics/contact/pair.h"
 #include "tests/test_random.h"
 
 namespace {

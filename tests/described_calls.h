@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/call_record.h"
+#include "platform/scripted/call_record.h"
 
 inline std::vector<std::string> Described(const std::vector<RecordedCall>& calls) {
     std::vector<std::string> out;

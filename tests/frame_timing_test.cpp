@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/frame_timing.h"
+#include "tools/common/frame_timing.h"
 #include "tests/app_fixture.h"
 
 TEST(Median, OfOddAndEvenCountsInAnyOrderAndOfNone) {

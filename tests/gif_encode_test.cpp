@@ -1,4 +1,4 @@
-#include "platform/gif_encode.h"
+#include "tools/common/gif_encode.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

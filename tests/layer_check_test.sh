@@ -8,27 +8,46 @@ failures=0
 
 # file | its include line | the complaint expected, or "" when it is allowed
 cases=(
-  'physics/a.cpp|#include "render/physics_image.h"|physics/ may include only from: physics platform'
-  'physics/a.cpp|#include "app/frame_loop.h"|physics/ may include only from: physics platform'
-  'render/a.cpp|#include "app/spawner.h"|render/ may include only from'
-  'platform/a.cpp|#include "physics/verlet.h"|platform/ may include only from: platform'
-  'bench/a.cpp|#include "tests/physics_fixture.h"|bench/ may include only from'
-  'tools/replay/a.cpp|#include "tests/app_fixture.h"|tools/ may include only from'
-  'app/a.cpp|#include <SDL.h>|only platform/ may include SDL or libpng headers'
-  'physics/a.h|  #  include <png.h>|only platform/ may include SDL or libpng headers'
-  'render/a.cpp|#include <SDL2/SDL_render.h>|only platform/ may include SDL or libpng headers'
-  'tests/a.cpp|#include <SDL_video.h>|only platform/ may include SDL or libpng headers'
-  'app/a.cpp|#include <gif_lib.h>|only platform/ and tests/ may include giflib'
-  'tools/replay/a.cpp|#include <gif_lib.h>|only platform/ and tests/ may include giflib'
+  # Folders include downwards only.
+  'physics/a.cpp|#include "render/physics_image.h"|physics may include only from itself and: platform physics/contact'
+  'physics/a.cpp|#include "app/frame_loop.h"|physics may include only from itself and'
+  'render/a.cpp|#include "app/spawner.h"|render may include only from itself and'
+  'platform/a.cpp|#include "physics/verlet.h"|platform may include only from itself and: nothing else'
+  'bench/a.cpp|#include "tests/physics_fixture.h"|bench may include only from itself and'
+  'tools/replay/a.cpp|#include "tests/app_fixture.h"|tools/replay may include only from itself and'
+  'session/a.cpp|#include "tools/replay/replay.h"|session may include only from itself and'
+  # The core sees the platform interface, never a back end.
+  'app/a.cpp|#include "platform/sdl/window.h"|app may include only from itself and'
+  'physics/a.cpp|#include "platform/scripted/scripted_platform.h"|physics may include only from itself and'
+  'render/a.cpp|#include "platform/png/png_decode.h"|render may include only from itself and'
+  # Inside platform/, the back ends stand apart.
+  'platform/a.cpp|#include "platform/sdl/canvas.h"|platform may include only from itself and'
+  'platform/scripted/a.cpp|#include "platform/sdl/canvas.h"|platform/scripted may include only from itself and: platform'
+  'platform/png/a.cpp|#include "platform/scripted/call_record.h"|platform/png may include only from itself and'
+  'platform/sdl/x11/a.cpp|#include "platform/sdl/canvas.h"|platform/sdl/x11 may include only from itself and: platform'
+  # A program's entry wires its back end in; its folder's other files do not.
+  'app/main.cpp|#include "platform/sdl/window.h"|'
+  'app/frame_loop.cpp|#include "platform/sdl/window.h"|app may include only from itself and'
+  # System headers, each in its own back end.
+  'app/a.cpp|#include <SDL.h>|only platform/sdl, platform/sdl/x11, platform/sdl/testing, tests may include SDL headers'
+  'physics/a.h|  #  include <png.h>|only platform/png, tests may include libpng or zlib headers'
+  'platform/sdl/a.cpp|#include <zlib.h>|only platform/png, tests may include libpng or zlib headers'
+  'render/a.cpp|#include <SDL2/SDL_render.h>|may include SDL headers'
+  'platform/sdl/a.cpp|#include <X11/Xlib.h>|only platform/sdl/x11, tests may include Xlib headers'
+  'platform/a.cpp|#include <SDL.h>|may include SDL headers'
+  'app/a.cpp|#include <gif_lib.h>|only tools/common, tests may include giflib headers'
+  'platform/png/a.cpp|#include <gif_lib.h>|may include giflib headers'
   'tests/a.cpp|#include <gif_lib.h>|'
-  'platform/a.cpp|#include <gif_lib.h>|'
+  'tools/common/a.cpp|#include <gif_lib.h>|'
+  'platform/sdl/a.cpp|#include <SDL.h>|'
+  'platform/sdl/x11/a.cpp|#include <X11/Xlib.h>|'
+  'platform/png/a.cpp|#include <png.h>|'
   'app/a.cpp|#include "render/physics_image.h"|'
-  'tools/replay/a.cpp|#include "app/frame_loop.h"|'
+  'tools/replay/a.cpp|#include "session/script.h"|'
   'tests/a.cpp|#include "tools/replay/replay.h"|'
-  'platform/a.cpp|#include <SDL.h>|'
-  'platform/a.cpp|#include <png.h>|'
   'physics/a.cpp|#include <cmath>|'
   'physics/a.cpp|#include "narrow.h"|'
+  'physics/contact/a.cpp|#include "physics/verlet.h"|'
 )
 
 for c in "${cases[@]}"; do

@@ -2,7 +2,7 @@
 // every append at once, synced on a schedule, renamed only when finished,
 // and never overwriting what a recording that did not end left there.
 
-#include "platform/partial_file.h"
+#include "tools/common/partial_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include "app/world_reset.h"
 #include "physics/verlet.h"
 #include "platform/platform.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 
 class PhysicsTest : public ::testing::Test {
 protected:

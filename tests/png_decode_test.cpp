@@ -1,4 +1,4 @@
-#include "platform/png_decode.h"
+#include "platform/png/png_decode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "platform/png_encode.h"
+#include "platform/png/png_encode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/png_decode.h"
+#include "platform/png/png_decode.h"
 #include "tests/png_raw.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_decode.h"
-#include "platform/png_encode.h"
+#include "platform/png/png_decode.h"
+#include "platform/png/png_encode.h"
 #include "tests/png_words.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_encode.h"
+#include "platform/png/png_encode.h"
 
 // A layout and its samples, unpacked; EncodePngRaw fills in `rows`.
 struct PngRaw : PngRows {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/session_recorder.h"
+#include "session/recorder.h"
 #include "app/world_reset.h"
-#include "platform/png_decode.h"
-#include "platform/scripted_platform.h"
+#include "platform/png/png_decode.h"
+#include "platform/scripted/scripted_platform.h"
 #include "tests/gif_read.h"
 #include "tools/replay/replay.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_decode.h"
+#include "platform/png/png_decode.h"
 #include "tests/frame_digests.h"
 
 namespace {

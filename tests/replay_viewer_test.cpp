@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "tools/replay/draw_log.h"
 #include "tools/replay/replay_progress.h"
 #include "tools/replay/viewer_controls.h"

@@ -2,7 +2,7 @@
 // writes must replay every read the program made, bit for bit, with every
 // digest verified.
 
-#include "app/session_recorder.h"
+#include "session/recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/session_script.h"
+#include "session/script.h"
 #include "app/world_reset.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "tests/test_random.h"
 #include "tools/replay/replay.h"
 

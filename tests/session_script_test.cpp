@@ -1,4 +1,4 @@
-#include "app/session_script.h"
+#include "session/script.h"
 
 #include <gtest/gtest.h>
 

@@ -26,9 +26,9 @@
 #include "app/world_reset.h"
 #include "physics/constraint.h"
 #include "physics/verlet.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "tests/finite_world.h"
-#include "app/session_script.h"
+#include "session/script.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/world_digest.h"
+#include "session/world_digest.h"
 
 #include <gtest/gtest.h>
 

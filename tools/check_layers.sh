@@ -1,32 +1,67 @@
 #!/usr/bin/env bash
 # Checks the include layers of the source tree under ROOT (default: this
-# repository) and prints one line per include that breaks them:
-#   - each folder includes only from itself and the folders below it:
-#     platform/ < physics/ < render/ < app/, with bench/ and tools/ above app/
-#     and tests/ on top; nothing outside tests/ includes from tests/;
-#   - SDL and libpng headers are included only in platform/, behind the
-#     platform interface; giflib's only in platform/ and tests/.
-# Exits 1 when anything is found. The build runs it before it compiles the
-# program, so a file that breaks a layer fails the build.
+# repository) and prints one line per include that breaks them. Exits 1
+# when anything is found. The build runs it before it compiles anything, so
+# a file that breaks a layer fails the build.
+#
+# Each folder of the table below may include from itself and from the
+# folders it lists. A file belongs to the longest entry of the table that its
+# path starts with (an entry may name one file), and so does an included
+# header. The system headers of the libraries behind the platform are each
+# allowed in their own back end only.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-# The folders each folder may include from.
-declare -A allowed=(
-  [platform]="platform"
-  [physics]="physics platform"
-  [render]="render physics platform"
-  [app]="app render physics platform"
-  [bench]="bench app render physics platform"
-  [tools]="tools app render physics platform"
+# entry: the folders it may include from, beside itself; * for any.
+layers=(
+  "platform:"
+  "platform/system:platform"
+  "platform/png:platform platform/system"
+  "platform/scripted:platform"
+  "platform/sdl:platform platform/system platform/png platform/sdl/x11"
+  "platform/sdl/x11:platform"
+  "platform/sdl/testing:platform"
+  "physics:platform physics/contact"
+  "physics/contact:platform physics"
+  "render:platform physics"
+  "app:platform physics render"
+  # The program's entry, the one place that wires the back end in.
+  "app/main.cpp:platform platform/sdl physics render app"
+  "session:platform platform/scripted physics render app"
+  "tools:platform platform/system platform/png tools/common"
+  "tools/common:platform platform/system platform/png app"
+  "tools/replay:platform platform/system platform/png platform/scripted platform/sdl physics render app session tools/common"
+  "tools/replay/drawn:platform platform/system platform/png platform/scripted platform/sdl physics render app session tools/common tools/replay"
+  "tools/replay/main.cpp:platform platform/system platform/scripted platform/sdl physics render app session tools/common tools/replay tools/replay/drawn"
+  "tools/record:platform platform/system platform/sdl app session tools/common"
+  "bench:platform platform/system platform/png platform/scripted platform/sdl platform/sdl/testing physics physics/contact render app session tools/common"
+  "tests:*"
 )
-# System headers that only platform/ includes.
-platform_only='^(SDL[^/]*\.h|SDL2/.*|png\.h|pngconf\.h|pnglibconf\.h)$'
-# giflib's header: the platform writes GIFs, and the tests read what it wrote
-# with the library itself rather than with the writer's own code.
-gif_header='^gif_lib\.h$'
+# pattern;library;the only entries that may include its headers
+system_headers=(
+  '^(SDL[^/]*\.h|SDL2/.*)$;SDL;platform/sdl platform/sdl/x11 platform/sdl/testing tests'
+  '^X11/.*$;Xlib;platform/sdl/x11 tests'
+  '^(png\.h|pngconf\.h|pnglibconf\.h|zlib\.h|zconf\.h)$;libpng or zlib;platform/png tests'
+  '^gif_lib\.h$;giflib;tools/common tests'
+)
 include_line='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
+
+declare -A allowed=()
+entries=()
+for entry in "${layers[@]}"; do
+  allowed[${entry%%:*}]=${entry#*:}
+  entries+=("${entry%%:*}")
+done
+
+# Sets `found` to the entry that PATH belongs to; empty for none.
+entry_of() {
+  local e
+  found=
+  for e in "${entries[@]}"; do
+    if [[ $1 == "$e" || $1 == "$e"/* ]] && [ ${#e} -gt ${#found} ]; then found=$e; fi
+  done
+}
 
 faults=0
 report() {
@@ -35,29 +70,37 @@ report() {
 }
 
 while IFS= read -r -d '' file; do
-  folder=${file%%/*}
+  entry_of "$file"
+  layer=$found
+  [ -n "$layer" ] || continue
   while IFS=: read -r line text; do
     [[ $text =~ $include_line ]] || continue
     kind=${BASH_REMATCH[1]}
     header=${BASH_REMATCH[2]}
     if [ "$kind" = "<" ]; then
-      if [[ $header =~ $platform_only ]] && [ "$folder" != platform ]; then
-        report "$file:$line: includes <$header>; only platform/ may include SDL or libpng headers"
-      fi
-      if [[ $header =~ $gif_header ]] && [ "$folder" != platform ] && [ "$folder" != tests ]; then
-        report "$file:$line: includes <$header>; only platform/ and tests/ may include giflib's header"
-      fi
+      for rule in "${system_headers[@]}"; do
+        IFS=';' read -r pattern library owners <<<"$rule"
+        [[ $header =~ $pattern ]] || continue
+        for owner in $owners; do
+          [[ $file == "$owner"/* ]] && continue 2
+        done
+        report "$file:$line: includes <$header>; only ${owners// /, } may include $library headers"
+      done
       continue
     fi
-    [ "$folder" = tests ] && continue
-    target=${header%%/*}
-    [ "$target" = "$header" ] && continue  # a header beside the file, not a layer
-    case " ${allowed[$folder]} " in
+    [ "${allowed[$layer]}" = "*" ] && continue
+    [[ $header == */* ]] || continue  # a header beside the file
+    entry_of "$header"
+    target=$found
+    [ "$target" = "$layer" ] && continue
+    # A program's entry belongs with its folder's own files.
+    [[ $layer == *.cpp && $target == "${layer%/*}" ]] && continue
+    case " ${allowed[$layer]} " in
       *" $target "*) ;;
-      *) report "$file:$line: includes \"$header\"; $folder/ may include only from: ${allowed[$folder]}" ;;
+      *) report "$file:$line: includes \"$header\"; $layer may include only from itself and: ${allowed[$layer]:-nothing else}" ;;
     esac
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find app physics render platform bench tools tests -type f \
+done < <(find app physics render platform session bench tools tests -type f \
            \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \) -print0 2>/dev/null | sort -z)
 
 if [ "$faults" -gt 0 ]; then

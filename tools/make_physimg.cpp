@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/png_encode.h"
+#include "platform/png/png_encode.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "physics/polyseg.h"
 #include "physics/verlet.h"
 #include "physics/world_snapshot.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "tests/finite_world.h"
 #include "tests/fuzz/fuzz_check.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/png_decode.h"
+#include "platform/png/png_decode.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "app/frame_loop.h"
 #include "app/world_reset.h"
 #include "physics/verlet.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "tests/finite_world.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "app/session_script.h"
+#include "session/script.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <system_error>
 
 #include "app/frame_loop.h"
-#include "app/session_recorder.h"
-#include "platform/partial_file.h"
+#include "session/recorder.h"
+#include "tools/common/partial_file.h"
 #include "platform/program_name.h"
-#include "platform/sdl_platform.h"
-#include "platform/termination.h"
+#include "platform/sdl/window.h"
+#include "tools/common/termination.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/gif_encode.h"
-#include "platform/png_encode.h"
+#include "tools/common/gif_encode.h"
+#include "platform/png/png_encode.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "platform/portable_file.h"
+#include "platform/system/portable_file.h"
 #include "platform/program_name.h"
 #include "tools/replay/replay.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/world_digest.h"
+#include "session/world_digest.h"
 #include "physics/contact.h"
 
 class FramePhases;

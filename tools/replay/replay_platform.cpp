@@ -1,8 +1,8 @@
 #include "tools/replay/replay_platform.h"
 
-#include "platform/executable_folder.h"
-#include "platform/png_decode.h"
-#include "platform/sdl_offscreen.h"
+#include "platform/system/executable_folder.h"
+#include "platform/png/png_decode.h"
+#include "platform/sdl/offscreen.h"
 
 ReplayPlatform::ReplayPlatform(bool drawn) : drawn_(drawn) { Forwarding().SetDrawing(false); }
 ReplayPlatform::~ReplayPlatform() {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/canvas_platform.h"
+#include "platform/sdl/canvas_platform.h"
 #include "platform/rgba_image.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 
 class SdlOffscreen;
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/frame_timing.h"
-#include "app/session_script.h"
+#include "tools/common/frame_timing.h"
+#include "session/script.h"
 #include "platform/platform.h"
-#include "platform/scripted_platform.h"
-#include "platform/sdl_platform.h"
+#include "platform/scripted/scripted_platform.h"
+#include "platform/sdl/window.h"
 #include "tools/replay/draw_log.h"
 #include "tools/replay/replay.h"
 #include "tools/replay/replay_options.h"

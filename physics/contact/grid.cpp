@@ -1,0 +1,175 @@
+#include "physics/contact/grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "physics/contact/float_order.h"
+#include "physics/verlet.h"
+
+namespace {
+
+// Cells as wide as the reach: the box test's square, twice the reach a
+// side, spans three cells a side. Narrower cells hold fewer candidates that
+// fail, but their loops and the ranges a push outgrows cost more.
+constexpr double kCellsPerReach = 1.0;
+// Keeps a tiny reach from making millions of cells.
+constexpr double kMinCellSize = 8.0;
+// Particles pushed past the world bounds still get cells of their own.
+constexpr double kBorderCells = 2.0;
+constexpr int32_t kMaxCellsPerAxis = 4096;
+// Up to here a reach is exact as a float; see Around.
+constexpr int32_t kFloatExact = 1 << 24;
+
+int32_t AxisCells(double extent, double size) {
+    const double n = std::ceil(extent / size);
+    return n >= kMaxCellsPerAxis ? kMaxCellsPerAxis : std::max(1, static_cast<int32_t>(n));
+}
+
+// The least float from which `cell`, monotonic, gives k or more; every cell
+// function gives 0 at -infinity and the last cell at +infinity.
+template <class Cell>
+float LeastFrom(Cell cell, int32_t k) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    return LeastFloatWhere(-kInf, kInf, [&](float x) { return cell(x) >= k; });
+}
+
+}  // namespace
+
+void ContactGrid::Plan(int32_t reach) {
+    plannedReach_ = reach;
+    halfWidth_ = reach <= kFloatExact ? double(reach) : 2.0 * double(reach);
+    double size = std::max(halfWidth_ / kCellsPerReach, kMinCellSize);
+    const double border = kBorderCells * size;
+    const double width = double(WorldRight) - double(WorldLeft) + 2.0 * border;
+    const double height = double(WorldBottom) - double(WorldTop) + 2.0 * border;
+    nx_ = AxisCells(width, size);
+    ny_ = AxisCells(height, size);
+    // A capped axis stretches its cells to still span the world.
+    size = std::max({size, width / nx_, height / ny_});
+    x0_ = double(WorldLeft) - border;
+    y0_ = double(WorldTop) - border;
+    perCell_ = 1.0 / size;
+    cells_.resize(static_cast<size_t>(nx_) * static_cast<size_t>(ny_));
+    PlanEdges(ex_, nx_, [this](double x) { return CellX(x); });
+    PlanEdges(ey_, ny_, [this](double y) { return CellY(y); });
+}
+
+// Rounding v - h and v + h to a double is monotonic in v, so the three
+// functions are; each gives 0 at -infinity and n - 1 at +infinity.
+template <class Cell>
+void ContactGrid::PlanEdges(Edges& e, int32_t n, Cell cell) const {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const double h = halfWidth_;
+    for (std::vector<float>* v : {&e.file, &e.lower, &e.upper}) {
+        v->assign(static_cast<size_t>(n) + 1, kInf);
+        v->front() = -kInf;
+    }
+    for (int32_t k = 1; k < n; ++k) {
+        const size_t at = static_cast<size_t>(k);
+        e.file[at] = LeastFrom([&](float v) { return cell(double(v)); }, k);
+        e.lower[at] = LeastFrom([&](float v) { return cell(double(v) - h); }, k);
+        e.upper[at] = LeastFrom([&](float v) { return cell(double(v) + h); }, k);
+    }
+}
+
+// Monotonic in x: a subtraction and a multiplication by positive constants,
+// each rounded, then clamped to the edge cells. Not-a-number lands in cell 0.
+int32_t ContactGrid::CellX(double x) const {
+    const double t = (x - x0_) * perCell_;
+    if (!(t >= 0.0)) return 0;
+    return t < double(nx_) ? static_cast<int32_t>(t) : nx_ - 1;
+}
+
+int32_t ContactGrid::CellY(double y) const {
+    const double t = (y - y0_) * perCell_;
+    if (!(t >= 0.0)) return 0;
+    return t < double(ny_) ? static_cast<int32_t>(t) : ny_ - 1;
+}
+
+CellRange ContactGrid::CellOf(float x, float y) const {
+    const int32_t cx = CellX(x), cy = CellY(y);
+    return {cx, cy, cx, cy};
+}
+
+// The box test rounds x - Q.X to a float, monotonically, and a reach up to
+// 2^24 is exact as a float, so it passes only if |x - Q.X| < reach holds
+// exactly (a larger reach is taken twice over, which no float rounding can
+// cross). Then Q.X, itself a double, is at least x - reach rounded to a
+// double and at most x + reach rounded, and CellX is monotonic.
+CellRange ContactGrid::Around(float x, float y) const {
+    const double h = halfWidth_;
+    return {CellX(double(x) - h), CellY(double(y) - h), CellX(double(x) + h), CellY(double(y) + h)};
+}
+
+KeepBox ContactGrid::Inside(const CellRange& r) const {
+    const auto at = [](const std::vector<float>& v, int32_t k) { return v[static_cast<size_t>(k)]; };
+    return {at(ex_.lower, r.x0), at(ey_.lower, r.y0), at(ex_.upper, r.x1 + 1), at(ey_.upper, r.y1 + 1)};
+}
+
+void ContactGrid::Append(int32_t cx, int32_t cy, int32_t i) {
+    std::vector<int32_t>& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
+    Place& place = at_[static_cast<size_t>(i)];
+    place.cx = cx;
+    place.cy = cy;
+    place.slot = static_cast<int32_t>(cell.size());
+    cell.push_back(i);
+}
+
+void ContactGrid::Remove(const Place& place) {
+    std::vector<int32_t>& cell = cells_[static_cast<size_t>(place.cy * nx_ + place.cx)];
+    const int32_t moved = cell.back();
+    cell[static_cast<size_t>(place.slot)] = moved;
+    at_[static_cast<size_t>(moved)].slot = place.slot;
+    cell.pop_back();
+}
+
+void ContactGrid::Rebuild(int32_t reach) {
+    if (reach != plannedReach_) Plan(reach);
+    for (std::vector<int32_t>& cell : cells_) cell.clear();
+    const size_t n = VerletList.size();
+    const size_t padded = (n + 3) / 4 * 4;
+    x_.assign(padded, std::numeric_limits<float>::quiet_NaN());
+    y_.assign(padded, std::numeric_limits<float>::quiet_NaN());
+    rest_.resize(n);
+    at_.resize(n);
+    slots_.resize(n);
+    int32_t i = 0;
+    for (Verlet& v : VerletList) {
+        const size_t k = static_cast<size_t>(i);
+        slots_[k] = &v;
+        x_[k] = v.X;
+        y_[k] = v.Y;
+        rest_[k] = {v.ID, v.Siz, v.fricap, v.friccr, v.active};
+        Append(CellX(v.X), CellY(v.Y), i);
+        ++i;
+    }
+}
+
+void ContactGrid::TakeStep(int32_t i) {
+    const size_t k = static_cast<size_t>(i);
+    const Verlet& v = *slots_[k];
+    x_[k] = v.X;
+    y_[k] = v.Y;
+    rest_[k].fricap = v.fricap;
+    if (OutsideItsCell(i)) Refile(i);
+}
+
+void ContactGrid::Refile(int32_t i) {
+    Place& place = at_[static_cast<size_t>(i)];
+    const CellRange c = CellOf(x_[static_cast<size_t>(i)], y_[static_cast<size_t>(i)]);
+    if (c.x0 == place.cx && c.y0 == place.cy) return;
+    Remove(place);
+    Append(c.x0, c.y0, i);
+}
+
+size_t ContactGrid::Bytes() const {
+    size_t bytes = cells_.capacity() * sizeof(cells_[0]) + (x_.capacity() + y_.capacity()) * sizeof(float) +
+                   rest_.capacity() * sizeof(HotRest) + at_.capacity() * sizeof(Place) +
+                   slots_.capacity() * sizeof(Verlet*);
+    for (const std::vector<int32_t>& c : cells_) bytes += c.capacity() * sizeof(int32_t);
+    for (const Edges* e : {&ex_, &ey_}) {
+        bytes += (e->file.capacity() + e->lower.capacity() + e->upper.capacity()) * sizeof(float);
+    }
+    return bytes;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// Particles filed by position in a uniform grid of cells over the world and
+// a border around it, for finding the particles near a point, with a copy
+// of what the pair test reads of each. Cells at the edge also hold
+// everything beyond them, so any position has a cell.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "physics/contact/cell_range.h"
+#include "physics/contact/copies.h"
+
+struct Verlet;
+
+class ContactGrid {
+public:
+    // Sizes the cells for `reach` (re-planned only when it changed), copies
+    // every particle of VerletList and files it where it is now.
+    void Rebuild(int32_t reach);
+    // After particle `i`'s own step: takes its position and friction from
+    // its record and files it where it is now.
+    void TakeStep(int32_t i);
+    // Whether particle `i`'s copy now lies outside the cell it is filed in.
+    bool OutsideItsCell(int32_t i) const {
+        const Place& place = at_[static_cast<size_t>(i)];
+        const float x = x_[static_cast<size_t>(i)], y = y_[static_cast<size_t>(i)];
+        const size_t cx = static_cast<size_t>(place.cx), cy = static_cast<size_t>(place.cy);
+        const KeepBox cell = {ex_.file[cx], ey_.file[cy], ex_.file[cx + 1], ey_.file[cy + 1]};
+        return !cell.Holds(x, y);
+    }
+    // Files particle `i` where its copy is now.
+    void Refile(int32_t i);
+
+    // The cell a particle at (x, y) is filed in, as a range of one.
+    CellRange CellOf(float x, float y) const;
+    // Every cell that can hold a particle that passes the box test against
+    // a particle at (x, y).
+    CellRange Around(float x, float y) const;
+    // Positions in it give cells inside `r` from Around.
+    KeepBox Inside(const CellRange& r) const;
+
+    // Calls f(index) for every particle filed in the cells of `r`.
+    template <class F>
+    void ForEachIn(const CellRange& r, F f) const {
+        for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
+            for (int32_t cx = r.x0; cx <= r.x1; ++cx) ForEachInCell(cy * nx_ + cx, f);
+        }
+    }
+    // The same for the cells of `r` outside `old`.
+    template <class F>
+    void ForEachNew(const CellRange& r, const CellRange& old, F f) const {
+        for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
+            const int32_t row = cy * nx_;
+            if (cy < old.y0 || cy > old.y1) {
+                for (int32_t cx = r.x0; cx <= r.x1; ++cx) ForEachInCell(row + cx, f);
+                continue;
+            }
+            for (int32_t cx = r.x0; cx <= std::min(r.x1, old.x0 - 1); ++cx) ForEachInCell(row + cx, f);
+            for (int32_t cx = std::max(r.x0, old.x1 + 1); cx <= r.x1; ++cx) ForEachInCell(row + cx, f);
+        }
+    }
+
+    // The copy of each particle: the same as its record for every particle
+    // but one taking its step. A push writes both. The positions run on to
+    // a whole number of fours, with places that never pass the box test.
+    HotCopies Copies() { return {x_.data(), y_.data(), rest_.data(), slots_.data()}; }
+    // What the grid holds on to, in bytes.
+    size_t Bytes() const;
+
+private:
+    struct Place {
+        int32_t cx = 0;
+        int32_t cy = 0;
+        int32_t slot = 0;  // in that cell
+    };
+    // Where the cells of one axis begin: for each k, the least float from
+    // which a cell function gives k or more, and +infinity past the last.
+    struct Edges {
+        std::vector<float> file;   // CellX(x)
+        std::vector<float> lower;  // CellX(x - half width)
+        std::vector<float> upper;  // CellX(x + half width)
+    };
+
+    template <class F>
+    void ForEachInCell(int32_t c, F& f) const {
+        const std::vector<int32_t>& cell = cells_[static_cast<size_t>(c)];
+        for (const int32_t i : cell) f(i);
+    }
+    void Plan(int32_t reach);
+    int32_t CellX(double x) const;
+    int32_t CellY(double y) const;
+    template <class Cell>
+    void PlanEdges(Edges& e, int32_t n, Cell cell) const;
+    void Append(int32_t cx, int32_t cy, int32_t i);
+    void Remove(const Place& place);
+
+    int32_t plannedReach_ = -1;
+    double halfWidth_ = 0.0;  // of the box that holds every partner
+    double x0_ = 0.0;
+    double y0_ = 0.0;
+    double perCell_ = 1.0;  // 1 / cell size
+    int32_t nx_ = 0;
+    int32_t ny_ = 0;
+    Edges ex_;
+    Edges ey_;
+    std::vector<std::vector<int32_t>> cells_;
+    // Registry order.
+    std::vector<float> x_;
+    std::vector<float> y_;
+    std::vector<HotRest> rest_;
+    std::vector<Place> at_;
+    std::vector<Verlet*> slots_;
+};

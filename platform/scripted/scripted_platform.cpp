@@ -1,0 +1,179 @@
+#include "platform/scripted/scripted_platform.h"
+
+namespace {
+
+class ScriptedTimer final : public Timer {
+public:
+    explicit ScriptedTimer(ScriptedPlatform& owner) : owner_(owner) {}
+    void Wait() override { owner_.RecordTimerWait(); }
+
+private:
+    ScriptedPlatform& owner_;
+};
+
+}  // namespace
+
+ScriptedPlatform::ScriptedPlatform() = default;
+ScriptedPlatform::~ScriptedPlatform() = default;
+
+void ScriptedPlatform::SetImageSize(int32_t width, int32_t height) {
+    imageWidth_ = width;
+    imageHeight_ = height;
+}
+
+bool ScriptedPlatform::Start(std::string&) {
+    started_ = true;
+    Record(Call::Start, {});
+    return true;
+}
+
+bool ScriptedPlatform::CreateGraphics(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t flags,
+                                      std::string& why) {
+    Record(Call::CreateGraphics, {double(width), double(height), double(depth), double(hertz), double(flags)});
+    if (graphicsFailure_) {
+        why = *graphicsFailure_;
+        return false;
+    }
+    return true;
+}
+
+void ScriptedPlatform::AutoCentreHandles(int32_t on) {
+    centreHandles_ = on != 0;
+    Record(Call::AutoCentreHandles, {double(on)});
+}
+
+Image* ScriptedPlatform::LoadImage(const std::string& name, int32_t flags, std::string& why) {
+    RecordedCall& c = Record(Call::LoadImage, {double(flags)});
+    c.text = name;
+    if (imageFailure_) {
+        why = *imageFailure_;
+        return nullptr;
+    }
+    auto image = std::make_unique<Image>();
+    image->width = imageWidth_;
+    image->height = imageHeight_;
+    if (centreHandles_) {
+        image->handleX = static_cast<float>(imageWidth_ * 0.5);
+        image->handleY = static_cast<float>(imageHeight_ * 0.5);
+    }
+    images_.push_back(std::move(image));
+    c.image = images_.back().get();
+    return images_.back().get();
+}
+
+void ScriptedPlatform::Cls() { Record(Call::Cls, {}); }
+
+void ScriptedPlatform::Flip(int32_t sync) {
+    Record(Call::Flip, {double(sync)});
+    ++flips_;
+    reads_ = 0;
+}
+
+void ScriptedPlatform::SetColor(int32_t r, int32_t g, int32_t b) {
+    state_.r = r;
+    state_.g = g;
+    state_.b = b;
+    Record(Call::SetColor, {double(r), double(g), double(b)});
+}
+
+void ScriptedPlatform::SetAlpha(float alpha) {
+    state_.alpha = alpha;
+    Record(Call::SetAlpha, {alpha});
+}
+
+void ScriptedPlatform::SetBlend(int32_t mode) {
+    state_.blend = mode;
+    Record(Call::SetBlend, {double(mode)});
+}
+
+void ScriptedPlatform::SetRotation(float degrees) {
+    state_.rotation = degrees;
+    Record(Call::SetRotation, {degrees});
+}
+
+void ScriptedPlatform::SetScale(float sx, float sy) {
+    state_.scaleX = sx;
+    state_.scaleY = sy;
+    Record(Call::SetScale, {sx, sy});
+}
+
+void ScriptedPlatform::DrawImage(const Image* image, float x, float y, int32_t frame) {
+    Record(Call::DrawImage, {x, y, double(frame)}).image = image;
+}
+
+void ScriptedPlatform::DrawRect(float x, float y, float w, float h) { Record(Call::DrawRect, {x, y, w, h}); }
+
+void ScriptedPlatform::DrawLine(float x1, float y1, float x2, float y2, int32_t endPixel) {
+    Record(Call::DrawLine, {x1, y1, x2, y2, double(endPixel)});
+}
+
+void ScriptedPlatform::DrawText(const std::string& text, float x, float y) {
+    Record(Call::DrawText, {x, y}).text = text;
+}
+
+int32_t ScriptedPlatform::KeyHits(int32_t key) {
+    InputRead();
+    const int32_t n = input_.TakeHits(key);
+    Record(Call::KeyHits, {double(key)}).result = n;
+    return n;
+}
+
+int32_t ScriptedPlatform::KeyIsDown(int32_t key) {
+    InputRead();
+    const int32_t down = input_.Held(key) ? 1 : 0;
+    Record(Call::KeyIsDown, {double(key)}).result = down;
+    return down;
+}
+
+int32_t ScriptedPlatform::MouseIsDown(int32_t button) {
+    InputRead();
+    const int32_t down = (button == MouseLeft && input_.Button()) ? 1 : 0;
+    Record(Call::MouseIsDown, {double(button)}).result = down;
+    return down;
+}
+
+int32_t ScriptedPlatform::MouseX() {
+    InputRead();
+    Record(Call::MouseX, {}).result = input_.MouseX();
+    return input_.MouseX();
+}
+
+int32_t ScriptedPlatform::MouseY() {
+    InputRead();
+    Record(Call::MouseY, {}).result = input_.MouseY();
+    return input_.MouseY();
+}
+
+int32_t ScriptedPlatform::Millis() {
+    const int32_t ms = clock_.Now(Read());
+    Record(Call::Millis, {}).result = ms;
+    return ms;
+}
+
+Timer* ScriptedPlatform::CreateTimer(double hertz) {
+    Record(Call::CreateTimer, {hertz});
+    timers_.push_back(std::make_unique<ScriptedTimer>(*this));
+    return timers_.back().get();
+}
+
+void ScriptedPlatform::RecordTimerWait() {
+    Record(Call::TimerWait, {});
+    clock_.Waited();
+}
+
+void ScriptedPlatform::SeedRandom(int32_t seed) {
+    Record(Call::SeedRandom, {double(seed)});
+    random_.Seed(forcedSeed_ ? *forcedSeed_ : seed);
+}
+
+double ScriptedPlatform::RandomRange(double lo, double hi) {
+    double v;
+    if (!randomQueue_.empty()) {
+        v = randomQueue_.front();
+        randomQueue_.pop_front();
+    } else {
+        v = random_.Range(lo, hi);
+    }
+    Record(Call::RandomRange, {lo, hi}).result = v;
+    return v;
+}

@@ -1,0 +1,254 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/sdl/canvas_platform.h"
+#include "platform/system/executable_folder.h"
+#include "platform/program_name.h"
+#include "platform/tick_schedule.h"
+#include "platform/png/png_decode.h"
+#include "platform/random.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/renderer_choice.h"
+#include "platform/sdl/x11/display_watch.h"
+#include "platform/sdl/x11/shared_frame.h"
+
+namespace {
+
+uint32_t NowMs() { return SDL_GetTicks(); }
+
+std::string rendererName;
+
+// Handles window events while it waits, so the window stays alive between frames.
+class SdlTimer final : public Timer {
+public:
+    SdlTimer(SdlInput& input, uint32_t periodMs) : input_(input), schedule_(NowMs(), periodMs) {}
+
+    void Wait() override {
+        for (;;) {
+            const uint32_t now = NowMs();
+            if (schedule_.TickedSince(now)) {
+                input_.HandlePending();
+                schedule_.Returned(now);
+                return;
+            }
+            // In slices, so a very slow timer cannot overflow SDL's int timeout.
+            input_.WaitAndHandle(std::min<uint32_t>(schedule_.MsUntilTick(now), 1000));
+        }
+    }
+
+private:
+    SdlInput& input_;
+    TickSchedule schedule_;
+};
+
+// SDL's own lookup stands in when /proc cannot be read.
+std::string ProgramFolder() {
+    std::string folder = ExecutableFolder();
+    if (!folder.empty()) return folder;
+    if (char* base = SDL_GetBasePath()) {
+        folder = base;
+        SDL_free(base);
+    }
+    return folder;
+}
+
+// The variable's value, or nullptr when it is unset or empty.
+const char* SetInEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+// A desktop of X11 or Wayland, named by the environment.
+bool OpenDisplay(std::string& why) {
+    const char* x11 = SetInEnvironment("DISPLAY");
+    const char* wayland = SetInEnvironment("WAYLAND_DISPLAY");
+    const bool named = SetInEnvironment("SDL_VIDEODRIVER") != nullptr;
+    if (!named && x11 == nullptr && wayland == nullptr) {
+        why = "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    // Only drivers that show a window on a desktop: left to itself, SDL would
+    // fall back to drawing into memory when no display can be reached. Wayland
+    // is tried only when a compositor is named, as probing it prints
+    // complaints. SDL_VIDEODRIVER in the environment still overrides this hint.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr ? "x11,wayland" : "x11");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const std::string which = x11 != nullptr ? std::string(" ") + x11 : std::string();
+        why = "cannot open the display" + which + ": " + SDL_GetError();
+        return false;
+    }
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) WatchForLostDisplay(x11);
+    return true;
+}
+#else
+// One display, the system's own (Windows' desktop, a browser's canvas).
+bool OpenDisplay(std::string& why) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+#endif
+
+std::string CurrentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string("the current folder") : folder.string();
+}
+
+class SdlPlatform final : public CanvasPlatform<> {
+public:
+    ~SdlPlatform() override {
+        Forwarding().DrawOn(nullptr);
+        canvas_.reset();
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        frame_.reset();
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        if (started_) SDL_Quit();
+    }
+
+    bool Start(std::string& why) override {
+        const std::string folder = ProgramFolder();
+        if (folder.empty()) {
+            why = "cannot find the program's folder";
+            return false;
+        }
+        if (chdir(folder.c_str()) != 0) {
+            why = "cannot enter the program's folder " + folder + ": " + std::strerror(errno);
+            return false;
+        }
+        // Ctrl+C and SIGTERM keep their default action of ending the process;
+        // the window's close box alone must not end it.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!OpenDisplay(why)) return false;
+        started_ = true;
+        return true;
+    }
+
+    bool CreateGraphics(int32_t width, int32_t height, int32_t depth, int32_t, int32_t,
+                        std::string& why) override {
+        if (!started_) {
+            why = "cannot open the window: the display is not open";
+            return false;
+        }
+        if (window_ != nullptr) {
+            why = "cannot open a second window";
+            return false;
+        }
+        // Hidden until the renderer is made: making an OpenGL renderer replaces
+        // the window with a new one, and nobody should see or find the first.
+        const Uint32 flags = SDL_WINDOW_HIDDEN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
+        window_ = SDL_CreateWindow("tumble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (window_ == nullptr) {
+            why = std::string("cannot open the window: ") + SDL_GetError();
+            return false;
+        }
+        // Presenting never waits for the display's vertical blank.
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        renderer_ = MakeWindowRenderer(window_, frame_);
+        if (renderer_ == nullptr) {
+            why = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr) rendererName = info.name;
+        if (frame_ != nullptr) rendererName += ", frames in memory shared with the X server";
+        SDL_ShowWindow(window_);
+        canvas_ = std::make_unique<SdlCanvas>(renderer_);
+        Forwarding().DrawOn(canvas_.get());
+        input_.HandlePending();
+        return true;
+    }
+
+    void AutoCentreHandles(int32_t on) override { centreHandles_ = on != 0; }
+
+    Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override {
+        const auto fail = [&](const std::string& reason) -> Image* {
+            why = "cannot load \"" + name + "\" from " + CurrentFolder() + ": " + reason;
+            return nullptr;
+        };
+        if (canvas_ == nullptr) return fail("the window is not open");
+        RgbaImage pixels;
+        std::string reason;
+        if (!LoadPngFile(name, flags, pixels, reason)) return fail(reason);
+        const float hx = centreHandles_ ? static_cast<float>(pixels.width * 0.5) : 0.0f;
+        const float hy = centreHandles_ ? static_cast<float>(pixels.height * 0.5) : 0.0f;
+        Image* image = canvas_->MakeImage(pixels, hx, hy, reason);
+        return image != nullptr ? image : fail(reason);
+    }
+
+    // The frame timer's wait comes before: presenting never waits for the display.
+    void Flip(int32_t) override {
+        if (renderer_ == nullptr) return;
+        canvas_->Flush();
+        if (frame_ == nullptr) {
+            SDL_RenderPresent(renderer_);
+            return;
+        }
+        frame_->AwaitCopied();
+        SDL_RenderFlush(renderer_);
+        frame_->Hand();
+    }
+
+    // A frame starts drawing where the last one may still be being copied from.
+    void Cls() override {
+        if (frame_ != nullptr) frame_->AwaitCopied();
+        CanvasPlatform::Cls();
+    }
+
+    int32_t KeyHits(int32_t key) override { return Input().TakeHits(key); }
+    int32_t KeyIsDown(int32_t key) override { return Input().KeyDown(key) ? 1 : 0; }
+    int32_t MouseIsDown(int32_t button) override { return Input().ButtonDown(button) ? 1 : 0; }
+    int32_t MouseX() override { return Input().MouseX(); }
+    int32_t MouseY() override { return Input().MouseY(); }
+
+    int32_t Millis() override { return static_cast<int32_t>(NowMs()); }
+
+    Timer* CreateTimer(double hertz) override {
+        timers_.push_back(std::make_unique<SdlTimer>(input_, TickSchedule::PeriodFor(hertz)));
+        return timers_.back().get();
+    }
+
+    void SeedRandom(int32_t seed) override { random_.Seed(seed); }
+    double RandomRange(double lo, double hi) override { return random_.Range(lo, hi); }
+
+private:
+    // Every query first takes in what the window has reported meanwhile,
+    // within the bound SdlInput::kFreshness.
+    InputState& Input() {
+        if (started_) input_.Refresh();
+        return input_.State();
+    }
+
+    bool started_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlX11Frame> frame_;  // what the renderer draws into, when it is not the window
+    std::unique_ptr<SdlCanvas> canvas_;
+    bool centreHandles_ = false;
+    SdlInput input_;
+    RandomSource random_;
+    std::vector<std::unique_ptr<SdlTimer>> timers_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+
+std::string WindowRendererName() { return rendererName; }
+
+void SetDisplayLostHook(void (*hook)()) { RunBeforeDisplayLostEnd(hook); }

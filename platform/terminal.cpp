@@ -1,8 +1,0 @@
-#include "platform/terminal.h"
-
-#include <unistd.h>
-
-bool IsTerminal(std::FILE* stream) {
-    const int fd = fileno(stream);
-    return fd >= 0 && isatty(fd) == 1;
-}

@@ -1,0 +1,148 @@
+#pragma once
+// Records a session played on another platform (the window) as a session
+// script that replays it exactly: the seed, every read whose answer the
+// replay would not give by itself (a key hit, a key or button that changed,
+// a mouse that moved, a clock that did not advance by the frame step), and
+// after each frame a digest of the world. Every call goes on to the platform
+// underneath, and every read answers what that platform answered.
+//
+// An input change is written at the start of its frame when no read of that
+// frame could have seen the value before it, otherwise at the read that saw
+// it, so a drag that moves while the particle pass reads the mouse is kept
+// read by read. A clock reading is always written at its read.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "session/script.h"
+#include "platform/platform.h"
+
+class SessionRecorder final : public Platform {
+public:
+    // `endRequested`, when given, is asked at each read of Escape: once it
+    // says yes, Escape reads as held and the session ends at that frame's top.
+    explicit SessionRecorder(Platform& inner, bool (*endRequested)() = nullptr);
+    ~SessionRecorder() override;
+
+    // Where each frame's lines go at its Flip. Without one the recorder
+    // keeps them, and Text() has the whole recording.
+    void StreamTo(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
+
+    // The whole recording of the frames run so far, when it is kept here.
+    std::string Text() const { return kept_ + Ending(); }
+    // What ends the recording after the lines given out so far: the head
+    // if no frame has ended yet, the lines of the frame in progress, the
+    // count of frames and the end line.
+    std::string Ending() const;
+    int32_t Frames() const { return frame_; }
+
+    bool Start(std::string& why) override { return inner_.Start(why); }
+    bool CreateGraphics(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t flags,
+                        std::string& why) override {
+        return inner_.CreateGraphics(width, height, depth, hertz, flags, why);
+    }
+    void AutoCentreHandles(int32_t on) override { inner_.AutoCentreHandles(on); }
+    Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override {
+        return inner_.LoadImage(name, flags, why);
+    }
+    void Cls() override { inner_.Cls(); }
+    void Flip(int32_t sync) override;
+    void SetColor(int32_t r, int32_t g, int32_t b) override { inner_.SetColor(r, g, b); }
+    void SetAlpha(float alpha) override { inner_.SetAlpha(alpha); }
+    void SetBlend(int32_t mode) override { inner_.SetBlend(mode); }
+    void SetRotation(float degrees) override { inner_.SetRotation(degrees); }
+    void SetScale(float sx, float sy) override { inner_.SetScale(sx, sy); }
+    void DrawImage(const Image* image, float x, float y, int32_t frame) override {
+        inner_.DrawImage(image, x, y, frame);
+    }
+    void DrawRect(float x, float y, float w, float h) override { inner_.DrawRect(x, y, w, h); }
+    void DrawLine(float x1, float y1, float x2, float y2, int32_t endPixel) override {
+        inner_.DrawLine(x1, y1, x2, y2, endPixel);
+    }
+    void DrawText(const std::string& text, float x, float y) override { inner_.DrawText(text, x, y); }
+
+    int32_t KeyHits(int32_t key) override;
+    int32_t KeyIsDown(int32_t key) override;
+    int32_t MouseIsDown(int32_t button) override;
+    // Inline: the particle pass reads the mouse four times per particle a frame.
+    int32_t MouseX() override {
+        const int32_t x = inner_.MouseX();
+        if (x != mouseX_) MouseMoved(x, mouseY_, mouseXSeen_);
+        Saw(mouseXSeen_);
+        return x;
+    }
+    int32_t MouseY() override {
+        const int32_t y = inner_.MouseY();
+        if (y != mouseY_) MouseMoved(mouseX_, y, mouseYSeen_);
+        Saw(mouseYSeen_);
+        return y;
+    }
+    int32_t Millis() override;
+    Timer* CreateTimer(double hertz) override;
+    void SeedRandom(int32_t seed) override;
+    double RandomRange(double lo, double hi) override { return inner_.RandomRange(lo, hi); }
+
+    // Counts a wait of a timer this recorder made.
+    void Waited() { ++waits_; }
+
+private:
+    static constexpr int32_t kKeys = SessionScript::MaxKey + 1;
+    static bool Scriptable(int32_t key) { return key >= 0 && key < kKeys; }
+
+    // Ends a read: what it saw counts as seen for the rest of the frame.
+    void Saw(bool& seen) {
+        seen = true;
+        ++reads_;
+    }
+    // The change `e` at the current read, or at the frame's start when no
+    // read of this frame has seen the value it changes.
+    void Write(ScriptEvent e, bool seen);
+    // A move seen by a read of the coordinate that changed; `seen`: whether a
+    // read of this frame saw that coordinate before.
+    void MouseMoved(int32_t x, int32_t y, bool seen);
+    std::string Head() const;
+    uint32_t ClockNow() const { return clockBase_ + kClockStep * (waits_ - waitsAtBase_); }
+
+    static constexpr uint32_t kClockStep = 33;
+
+    Platform& inner_;
+    bool (*endRequested_)();
+    std::function<void(std::string_view)> sink_;
+    std::string lines_;  // the frame in progress, in the order written
+    std::string kept_;   // with no sink: every frame's lines given out so far
+    bool headOut_ = false;
+    int32_t seed_ = SessionScript::DefaultSeed;
+    int32_t frame_ = 0;
+    int32_t reads_ = 0;
+
+    // What the replay would answer, given the lines written so far.
+    std::array<bool, kKeys> held_{};
+    bool button_ = false;
+    int32_t mouseX_ = 0;
+    int32_t mouseY_ = 0;
+    uint32_t clockBase_ = 0;
+    uint32_t waits_ = 0;
+    uint32_t waitsAtBase_ = 0;
+
+    // Which values this frame's reads have seen.
+    std::array<bool, kKeys> hitsSeen_{};
+    std::array<bool, kKeys> heldSeen_{};
+    bool buttonSeen_ = false;
+    bool mouseXSeen_ = false;
+    bool mouseYSeen_ = false;
+    // Where the mouse is from this frame's start, while no read of the frame
+    // has seen it move: written when the frame ends, so that a later move no
+    // read saw coming replaces it. Once a move has been written at a read,
+    // later ones are written at theirs.
+    std::optional<std::pair<int32_t, int32_t>> mouseAtStart_;
+    bool mouseMovedAtARead_ = false;
+
+    std::vector<std::unique_ptr<Timer>> timers_;
+};

@@ -1,0 +1,163 @@
+// Input as the window back end takes it in: the state the queries read, and
+// the events that feed it, queued on SDL's own event queue so no display is
+// needed.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/input_state.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/testing/key_taps.h"
+
+// --- the input state the queries read ----------------------------------------------
+
+TEST(InputState, MapsSdlKeycodesToAsciiWithLettersUpperCase) {
+    struct Case {
+        int32_t sdl, ours;
+    };
+    const Case cases[] = {
+        {27, 27},   {32, 32},  {'a', 65}, {'z', 90},    {'1', '1'},     {13, 13},
+        {127, 127}, {'[', '['}, {'A', 65}, {128, -1}, {0x4000004F, -1},  // an arrow key
+        {-5, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InputState::KeyCodeFor(c.sdl), c.ours) << c.sdl;
+}
+
+TEST(InputState, NumbersButtonsLeftRightMiddle) {
+    EXPECT_EQ(InputState::ButtonFor(1), 1);  // SDL left
+    EXPECT_EQ(InputState::ButtonFor(3), 2);  // SDL right
+    EXPECT_EQ(InputState::ButtonFor(2), 3);  // SDL middle
+    EXPECT_EQ(InputState::ButtonFor(4), 0);
+}
+
+TEST(InputState, HitsCountPressesSinceThatKeysLastQuery) {
+    InputState in;
+    in.KeyPressed(32, false);
+    in.KeyReleased(32);
+    in.KeyPressed(32, false);
+    in.KeyPressed(65, false);
+    EXPECT_EQ(in.TakeHits(32), 2);
+    EXPECT_EQ(in.TakeHits(32), 0);
+    EXPECT_EQ(in.TakeHits(65), 1);  // another key's query did not zero it
+    in.KeyPressed(32, false);
+    EXPECT_EQ(in.TakeHits(32), 1);
+}
+
+TEST(InputState, KeyRepeatAddsNoPress) {
+    InputState in;
+    in.KeyPressed(32, false);
+    for (int i = 0; i < 5; ++i) in.KeyPressed(32, true);
+    EXPECT_EQ(in.TakeHits(32), 1);
+    EXPECT_TRUE(in.KeyDown(32));
+}
+
+TEST(InputState, HeldKeysAndButtonsFollowPressAndRelease) {
+    InputState in;
+    EXPECT_FALSE(in.KeyDown(27));
+    in.KeyPressed(27, false);
+    EXPECT_TRUE(in.KeyDown(27));
+    in.KeyReleased(27);
+    EXPECT_FALSE(in.KeyDown(27));
+    in.ButtonPressed(1);
+    EXPECT_TRUE(in.ButtonDown(1));
+    EXPECT_FALSE(in.ButtonDown(2));
+    in.ButtonReleased(1);
+    EXPECT_FALSE(in.ButtonDown(1));
+}
+
+TEST(InputState, LosingFocusReleasesEverythingButKeepsUncountedPresses) {
+    InputState in;
+    in.KeyPressed(32, false);
+    in.KeyPressed(27, false);
+    in.ButtonPressed(1);
+    in.FocusLost();
+    EXPECT_FALSE(in.KeyDown(32));
+    EXPECT_FALSE(in.KeyDown(27));
+    EXPECT_FALSE(in.ButtonDown(1));
+    EXPECT_EQ(in.TakeHits(32), 1);
+}
+
+TEST(InputState, IgnoresCodesWithoutAKeyAndKeepsTheLastMousePosition) {
+    InputState in;
+    for (int32_t key : {-1, InputState::KeyCodeCount, 5000}) {
+        in.KeyPressed(key, false);
+        EXPECT_FALSE(in.KeyDown(key));
+        EXPECT_EQ(in.TakeHits(key), 0);
+    }
+    in.ButtonPressed(0);
+    in.ButtonPressed(9);
+    EXPECT_FALSE(in.ButtonDown(0));
+    EXPECT_FALSE(in.ButtonDown(9));
+    in.MouseMoved(120, -4);
+    in.MouseMoved(300, 250);
+    EXPECT_EQ(in.MouseX(), 300);
+    EXPECT_EQ(in.MouseY(), 250);
+}
+
+// --- events from the queue -----------------------------------------------------------
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A tap queued and taken in: the queue starts empty, whatever came before.
+class SdlInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(PushKeyTap('Z', why)) << why;
+        input.HandlePending();
+        input.State().TakeHits('Z');
+    }
+    void Tap(int32_t key) {
+        std::string why;
+        ASSERT_TRUE(PushKeyTap(key, why)) << why;
+    }
+
+    SdlInput input;
+};
+
+}  // namespace
+
+TEST_F(SdlInputTest, QueuedTapsAreOnePressEachAndLeaveTheKeyReleased) {
+    Tap(' ');
+    Tap(' ');
+    Tap('A');
+    input.HandlePending();
+    EXPECT_EQ(input.State().TakeHits(32), 2);
+    EXPECT_EQ(input.State().TakeHits(65), 1);
+    EXPECT_FALSE(input.State().KeyDown(32));
+}
+
+// The bound of the contract: an event queued that long before a query is seen by it.
+TEST_F(SdlInputTest, RefreshSeesEventsQueuedTheBoundBeforeIt) {
+    input.HandlePending();
+    Tap(' ');
+    std::this_thread::sleep_for(SdlInput::kFreshness + std::chrono::microseconds(200));
+    input.Refresh();
+    EXPECT_EQ(input.State().TakeHits(32), 1);
+}
+
+// However many queries, the display is asked at most once per interval, plus
+// the first time.
+TEST_F(SdlInputTest, RefreshAsksTheDisplayAtMostOncePerInterval) {
+    const int64_t before = DisplayPolls();
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < 200000; ++i) input.Refresh();
+    const double intervals = std::chrono::duration<double>(Clock::now() - t0) /
+                             std::chrono::duration<double>(SdlInput::kFreshness);
+    const int64_t polls = DisplayPolls() - before;
+    EXPECT_GE(polls, 1);
+    EXPECT_LE(static_cast<double>(polls), intervals + 1.0);
+}
+
+TEST_F(SdlInputTest, EveryHandlingCountsAsOnePoll) {
+    const int64_t before = DisplayPolls();
+    input.HandlePending();
+    input.HandlePending();
+    input.WaitAndHandle(0);
+    EXPECT_EQ(DisplayPolls() - before, 3);
+}
