@@ -24,14 +24,12 @@ Timer& NoWaitTimer() {
 void StopFramePacing() { FrameTimer = &NoWaitTimer(); }
 
 BenchPlatform::BenchPlatform(bool draw) : draw_(draw) {}
-BenchPlatform::~BenchPlatform() { Forwarding().DrawOn(nullptr); }
+BenchPlatform::~BenchPlatform() = default;
 
 bool BenchPlatform::Start(std::string& why) {
     if (!draw_ || offscreen_ != nullptr) return true;
     offscreen_ = SdlOffscreen::Create(800, 600, why);
-    if (offscreen_ == nullptr) return false;
-    Forwarding().DrawOn(&offscreen_->Canvas());
-    return true;
+    return offscreen_ != nullptr;
 }
 
 Image* BenchPlatform::LoadImage(const std::string& name, int32_t flags, std::string& why) {
@@ -42,6 +40,10 @@ Image* BenchPlatform::LoadImage(const std::string& name, int32_t flags, std::str
         return &plain_;
     }
     return offscreen_->Canvas().MakeImage(decoded, decoded.width / 2.0f, decoded.height / 2.0f, why);
+}
+
+void BenchPlatform::Draw(const DrawCall& call) {
+    if (draw_) offscreen_->Canvas().Draw(call);
 }
 
 void BenchPlatform::Flip(int32_t) {

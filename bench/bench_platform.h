@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/canvas_platform.h"
+#include "platform/platform.h"
 
 class SdlOffscreen;
 
-class BenchPlatform final : public CanvasPlatform<> {
+class BenchPlatform final : public Platform {
 public:
     // `draw` false: every drawing call is ignored, for timing physics alone.
     explicit BenchPlatform(bool draw);
@@ -24,6 +24,7 @@ public:
     Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override;
     // Waits until everything drawn so far is in memory.
     void Flip(int32_t) override;
+    void Draw(const DrawCall& call) override;
     int32_t KeyHits(int32_t) override { return 0; }
     int32_t KeyIsDown(int32_t) override { return 0; }
     int32_t MouseIsDown(int32_t) override { return 0; }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct DrawCall;
+
 struct DrawState {
     int32_t r = 255;
     int32_t g = 255;
@@ -12,6 +14,9 @@ struct DrawState {
     float rotation = 0.0f;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
+
+    // Takes in what a state call sets; any other call leaves it as it is.
+    void Apply(const DrawCall& call);
 
     // Alpha as the byte the renderer uses: alpha x 255, truncated, clamped to 0..255.
     uint8_t AlphaByte() const;

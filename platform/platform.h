@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/draw_sink.h"
+
 // A loaded picture, owned by the platform until exit.
 struct Image {
     int32_t width = 0;
@@ -46,9 +48,9 @@ inline constexpr int32_t LineWithEndPixel = 1;
 // Flip presents the frame without waiting for the display's vertical blank.
 inline constexpr int32_t FlipNoWait = 0;
 
-class Platform {
+// The drawing calls come from DrawSink: a platform takes each as a DrawCall.
+class Platform : public DrawSink {
 public:
-    virtual ~Platform() = default;
 
     // Start-up of the layer itself: makes the executable's folder current.
     // Returns false with a reason in `why` when it cannot start.
@@ -60,19 +62,7 @@ public:
     // Returns nullptr with a reason in `why` when the file cannot be loaded.
     virtual Image* LoadImage(const std::string& name, int32_t flags, std::string& why) = 0;
 
-    virtual void Cls() = 0;
     virtual void Flip(int32_t sync) = 0;
-
-    virtual void SetColor(int32_t r, int32_t g, int32_t b) = 0;
-    virtual void SetAlpha(float alpha) = 0;
-    virtual void SetBlend(int32_t mode) = 0;
-    virtual void SetRotation(float degrees) = 0;
-    virtual void SetScale(float sx, float sy) = 0;
-
-    virtual void DrawImage(const Image* image, float x, float y, int32_t frame) = 0;
-    virtual void DrawRect(float x, float y, float w, float h) = 0;
-    virtual void DrawLine(float x1, float y1, float x2, float y2, int32_t endPixel) = 0;
-    virtual void DrawText(const std::string& text, float x, float y) = 0;
 
     virtual int32_t KeyHits(int32_t key) = 0;
     virtual int32_t KeyIsDown(int32_t key) = 0;

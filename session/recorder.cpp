@@ -22,7 +22,7 @@ private:
 }  // namespace
 
 SessionRecorder::SessionRecorder(Platform& inner, bool (*endRequested)())
-    : inner_(inner), endRequested_(endRequested) {}
+    : ForwardingPlatform(inner), inner_(inner), endRequested_(endRequested) {}
 
 SessionRecorder::~SessionRecorder() = default;
 

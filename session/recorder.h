@@ -22,9 +22,10 @@
 #include <vector>
 
 #include "session/script.h"
+#include "platform/forwarding_platform.h"
 #include "platform/platform.h"
 
-class SessionRecorder final : public Platform {
+class SessionRecorder final : public ForwardingPlatform {
 public:
     // `endRequested`, when given, is asked at each read of Escape: once it
     // says yes, Escape reads as held and the session ends at that frame's top.
@@ -43,31 +44,7 @@ public:
     std::string Ending() const;
     int32_t Frames() const { return frame_; }
 
-    bool Start(std::string& why) override { return inner_.Start(why); }
-    bool CreateGraphics(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t flags,
-                        std::string& why) override {
-        return inner_.CreateGraphics(width, height, depth, hertz, flags, why);
-    }
-    void AutoCentreHandles(int32_t on) override { inner_.AutoCentreHandles(on); }
-    Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override {
-        return inner_.LoadImage(name, flags, why);
-    }
-    void Cls() override { inner_.Cls(); }
     void Flip(int32_t sync) override;
-    void SetColor(int32_t r, int32_t g, int32_t b) override { inner_.SetColor(r, g, b); }
-    void SetAlpha(float alpha) override { inner_.SetAlpha(alpha); }
-    void SetBlend(int32_t mode) override { inner_.SetBlend(mode); }
-    void SetRotation(float degrees) override { inner_.SetRotation(degrees); }
-    void SetScale(float sx, float sy) override { inner_.SetScale(sx, sy); }
-    void DrawImage(const Image* image, float x, float y, int32_t frame) override {
-        inner_.DrawImage(image, x, y, frame);
-    }
-    void DrawRect(float x, float y, float w, float h) override { inner_.DrawRect(x, y, w, h); }
-    void DrawLine(float x1, float y1, float x2, float y2, int32_t endPixel) override {
-        inner_.DrawLine(x1, y1, x2, y2, endPixel);
-    }
-    void DrawText(const std::string& text, float x, float y) override { inner_.DrawText(text, x, y); }
-
     int32_t KeyHits(int32_t key) override;
     int32_t KeyIsDown(int32_t key) override;
     int32_t MouseIsDown(int32_t button) override;
@@ -87,7 +64,6 @@ public:
     int32_t Millis() override;
     Timer* CreateTimer(double hertz) override;
     void SeedRandom(int32_t seed) override;
-    double RandomRange(double lo, double hi) override { return inner_.RandomRange(lo, hi); }
 
     // Counts a wait of a timer this recorder made.
     void Waited() { ++waits_; }

@@ -17,6 +17,7 @@
 #include "platform/png/png_decode.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/gif_read.h"
+#include "tools/replay/drawn/sdl_drawing.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -39,7 +40,7 @@ ReplayRun Replay(const std::vector<std::string>& args) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ReplayRun r;
-    r.status = RunReplay(args, out, err);
+    r.status = RunReplay(args, out, err, SdlReplayDrawing());
     ReadBack(out);
     r.err = ReadBack(err);
     return r;

@@ -1,3 +1,4 @@
+#include "tools/replay/drawn/sdl_drawing.h"
 #include "tools/replay/replay.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ ReplayRun Replay(std::vector<std::string> args) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ReplayRun r;
-    r.status = RunReplay(args, out, err);
+    r.status = RunReplay(args, out, err, SdlReplayDrawing());
     r.out = ReadBack(out);
     r.err = ReadBack(err);
     return r;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/scripted/scripted_platform.h"
-#include "tools/replay/draw_log.h"
+#include "tools/replay/drawn/draw_log.h"
 #include "tools/replay/replay_progress.h"
-#include "tools/replay/viewer_controls.h"
+#include "tools/replay/drawn/viewer_controls.h"
 
 TEST(ViewerControls, KeysPauseStepChangeTheSpeedAndEnd) {
     using Keys = ViewerControls::Keys;
@@ -104,7 +104,6 @@ TEST(DrawLog, DrawsAFrameAgainCallForCall) {
         target.DrawText("Box Counter! 4", 300, 1);
     };
     draw(first);
-    log.Clear();
     draw(log);
     log.DrawAgain(again);
     ASSERT_EQ(again.Calls().size(), first.Calls().size());

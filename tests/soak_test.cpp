@@ -109,9 +109,9 @@ public:
         inPhysics_ = false;
     }
 
-    void SetScale(float sx, float sy) override {
-        ScriptedPlatform::SetScale(sx, sy);
-        if (!inPhysics_) return;
+    void Draw(const DrawCall& call) override {
+        ScriptedPlatform::Draw(call);
+        if (call.call != Call::SetScale || !inPhysics_) return;
         EndPass();
         inPass_ = true;
         next_ = 0;

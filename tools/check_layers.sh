@@ -31,7 +31,7 @@ layers=(
   "session:platform platform/scripted physics render app"
   "tools:platform platform/system platform/png tools/common"
   "tools/common:platform platform/system platform/png app"
-  "tools/replay:platform platform/system platform/png platform/scripted platform/sdl physics render app session tools/common"
+  "tools/replay:platform platform/system platform/png platform/scripted physics render app session tools/common"
   "tools/replay/drawn:platform platform/system platform/png platform/scripted platform/sdl physics render app session tools/common tools/replay"
   "tools/replay/main.cpp:platform platform/system platform/scripted platform/sdl physics render app session tools/common tools/replay tools/replay/drawn"
   "tools/record:platform platform/system platform/sdl app session tools/common"

@@ -1,23 +1,6 @@
 #include "platform/scripted/call_record.h"
 
-#include <cstddef>
 #include <cstdio>
-
-namespace {
-
-#define TUMBLE_CALL_NAME(name, query) #name,
-constexpr const char* kCallNames[] = {TUMBLE_PLATFORM_CALLS(TUMBLE_CALL_NAME)};
-#undef TUMBLE_CALL_NAME
-
-#define TUMBLE_CALL_QUERY(name, query) query,
-constexpr bool kCallQueries[] = {TUMBLE_PLATFORM_CALLS(TUMBLE_CALL_QUERY)};
-#undef TUMBLE_CALL_QUERY
-
-}  // namespace
-
-const char* CallName(Call call) { return kCallNames[static_cast<size_t>(call)]; }
-
-bool IsQuery(Call call) { return kCallQueries[static_cast<size_t>(call)]; }
 
 std::string DescribeCall(const RecordedCall& c) {
     std::string line = CallName(c.call);
@@ -48,6 +31,17 @@ RecordedCall& CallRecorder::Record(int32_t frame, Call call, std::initializer_li
     for (double a : args) c.args[static_cast<size_t>(c.argc++)] = a;
     c.state = state;
     return c;
+}
+
+void CallRecorder::Record(int32_t frame, const DrawCall& call, const DrawState& state) {
+    if (!recording_) return;
+    RecordedCall& c = calls_.emplace_back();
+    c.frame = frame;
+    c.call = call.call;
+    c.argc = call.Arguments(c.args);
+    c.image = call.image;
+    c.text = std::string(call.text);
+    c.state = state;
 }
 
 std::vector<RecordedCall> CallRecorder::CallsInFrame(int32_t frame) const {

@@ -61,54 +61,15 @@ Image* ScriptedPlatform::LoadImage(const std::string& name, int32_t flags, std::
     return images_.back().get();
 }
 
-void ScriptedPlatform::Cls() { Record(Call::Cls, {}); }
-
 void ScriptedPlatform::Flip(int32_t sync) {
     Record(Call::Flip, {double(sync)});
     ++flips_;
     reads_ = 0;
 }
 
-void ScriptedPlatform::SetColor(int32_t r, int32_t g, int32_t b) {
-    state_.r = r;
-    state_.g = g;
-    state_.b = b;
-    Record(Call::SetColor, {double(r), double(g), double(b)});
-}
-
-void ScriptedPlatform::SetAlpha(float alpha) {
-    state_.alpha = alpha;
-    Record(Call::SetAlpha, {alpha});
-}
-
-void ScriptedPlatform::SetBlend(int32_t mode) {
-    state_.blend = mode;
-    Record(Call::SetBlend, {double(mode)});
-}
-
-void ScriptedPlatform::SetRotation(float degrees) {
-    state_.rotation = degrees;
-    Record(Call::SetRotation, {degrees});
-}
-
-void ScriptedPlatform::SetScale(float sx, float sy) {
-    state_.scaleX = sx;
-    state_.scaleY = sy;
-    Record(Call::SetScale, {sx, sy});
-}
-
-void ScriptedPlatform::DrawImage(const Image* image, float x, float y, int32_t frame) {
-    Record(Call::DrawImage, {x, y, double(frame)}).image = image;
-}
-
-void ScriptedPlatform::DrawRect(float x, float y, float w, float h) { Record(Call::DrawRect, {x, y, w, h}); }
-
-void ScriptedPlatform::DrawLine(float x1, float y1, float x2, float y2, int32_t endPixel) {
-    Record(Call::DrawLine, {x1, y1, x2, y2, double(endPixel)});
-}
-
-void ScriptedPlatform::DrawText(const std::string& text, float x, float y) {
-    Record(Call::DrawText, {x, y}).text = text;
+void ScriptedPlatform::Draw(const DrawCall& call) {
+    state_.Apply(call);
+    record_.Record(flips_, call, state_);
 }
 
 int32_t ScriptedPlatform::KeyHits(int32_t key) {

@@ -67,17 +67,9 @@ public:
                         std::string& why) override;
     void AutoCentreHandles(int32_t on) override;
     Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override;
-    void Cls() override;
     void Flip(int32_t sync) override;
-    void SetColor(int32_t r, int32_t g, int32_t b) override;
-    void SetAlpha(float alpha) override;
-    void SetBlend(int32_t mode) override;
-    void SetRotation(float degrees) override;
-    void SetScale(float sx, float sy) override;
-    void DrawImage(const Image* image, float x, float y, int32_t frame) override;
-    void DrawRect(float x, float y, float w, float h) override;
-    void DrawLine(float x1, float y1, float x2, float y2, int32_t endPixel) override;
-    void DrawText(const std::string& text, float x, float y) override;
+    // Kept with the drawing state it leaves.
+    void Draw(const DrawCall& call) override;
     int32_t KeyHits(int32_t key) override;
     int32_t KeyIsDown(int32_t key) override;
     int32_t MouseIsDown(int32_t button) override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw_sink.h"
 #include "platform/draw_state.h"
 #include "platform/sdl/line_raster.h"
 #include "platform/platform.h"
@@ -17,7 +18,8 @@ struct SDL_Rect;
 struct RgbaImage;
 class SdlDrawBatch;
 
-class SdlCanvas {
+// Also a DrawSink: the platform's drawing calls reach it as they come.
+class SdlCanvas final : public DrawSink {
 public:
     // How pictures, text and lines reach the renderer.
     enum class Path {
@@ -41,6 +43,9 @@ public:
     SdlCanvas& operator=(const SdlCanvas&) = delete;
 
     const DrawState& State() const { return state_; }
+
+    // Any drawing call, by the calls below.
+    void Draw(const DrawCall& call) override;
     void SetColor(int32_t r, int32_t g, int32_t b);
     void SetAlpha(float alpha) { state_.alpha = alpha; }
     void SetBlend(int32_t mode) { state_.blend = mode; }

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/sdl/canvas_platform.h"
 #include "platform/system/executable_folder.h"
 #include "platform/program_name.h"
 #include "platform/tick_schedule.h"
@@ -109,10 +108,9 @@ std::string CurrentFolder() {
     return error ? std::string("the current folder") : folder.string();
 }
 
-class SdlPlatform final : public CanvasPlatform<> {
+class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override {
-        Forwarding().DrawOn(nullptr);
         canvas_.reset();
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         frame_.reset();
@@ -169,7 +167,6 @@ public:
         if (frame_ != nullptr) rendererName += ", frames in memory shared with the X server";
         SDL_ShowWindow(window_);
         canvas_ = std::make_unique<SdlCanvas>(renderer_);
-        Forwarding().DrawOn(canvas_.get());
         input_.HandlePending();
         return true;
     }
@@ -204,10 +201,12 @@ public:
         frame_->Hand();
     }
 
-    // A frame starts drawing where the last one may still be being copied from.
-    void Cls() override {
-        if (frame_ != nullptr) frame_->AwaitCopied();
-        CanvasPlatform::Cls();
+    // Nothing is drawn before the window opens. A frame starts drawing where
+    // the last one may still be being copied from.
+    void Draw(const DrawCall& call) override {
+        if (canvas_ == nullptr) return;
+        if (call.call == Call::Cls && frame_ != nullptr) frame_->AwaitCopied();
+        canvas_->Draw(call);
     }
 
     int32_t KeyHits(int32_t key) override { return Input().TakeHits(key); }

@@ -1,7 +1,8 @@
 #include <cstdio>
 
-#include "platform/system/portable_file.h"
 #include "platform/program_name.h"
+#include "platform/system/portable_file.h"
+#include "tools/replay/drawn/sdl_drawing.h"
 #include "tools/replay/replay.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     // Dumps and traces on standard output read the same on every system.
     StandardOutputAsBytes();
     std::vector<std::string> args(argv + 1, argv + argc);
-    return RunReplay(args, stdout, stderr);
+    // The one place the replay's drawing is wired in.
+    return RunReplay(args, stdout, stderr, SdlReplayDrawing());
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <tuple>
 
 #include "app/frame_loop.h"
 #include "tools/common/frame_timing.h"
@@ -19,7 +21,6 @@
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_platform.h"
 #include "tools/replay/replay_progress.h"
-#include "tools/replay/replay_window.h"
 #include "tools/replay/world_dump.h"
 
 namespace {
@@ -113,11 +114,14 @@ void WriteStats(std::FILE* out, int32_t frames, const FrameTimes& times) {
 
 // The session: start-up, then frames until Escape, each followed by what the
 // options ask for and the check of its digest. Returns the exit status.
-int Replay(const ReplayOptions& o, const SessionScript& script, std::FILE* out, std::FILE* err) {
+int Replay(const ReplayOptions& o, const SessionScript& script, const ReplayDrawing& drawing, std::FILE* out,
+           std::FILE* err) {
     FrameOutput frames(o.pngDir, o.gifPath, o.every);
     std::string why;
     if (!frames.Open(why)) return Failed(err, why, 1);
-    ReplayPlatform platform(frames.Any());
+    std::unique_ptr<FrameCanvas> canvas;
+    if (frames.Any() && (canvas = drawing.canvas(why)) == nullptr) return Failed(err, why, 1);
+    ReplayPlatform platform(std::move(canvas));
     ApplySessionScript(script, platform);
     FrameClock clock;
     const InstalledReplay installed(platform, clock, o.contact);
@@ -196,7 +200,7 @@ int DigestCheck::Report(const SessionScript& script, const std::string& name, st
     return 0;
 }
 
-int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, const ReplayDrawing& drawing) {
     ReplayOptions o;
     std::string why;
     if (!ParseReplayOptions(args, o, why)) return Failed(err, why + " (see --help)", 2);
@@ -204,11 +208,16 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
         std::fputs(ReplayUsage(), out);
         return 0;
     }
+    for (const auto& [asked, option, able] : {std::tuple{!o.pngDir.empty(), "--png", drawing.canvas != nullptr},
+                                              std::tuple{!o.gifPath.empty(), "--gif", drawing.canvas != nullptr},
+                                              std::tuple{o.window, "--window", drawing.window != nullptr}}) {
+        if (asked && !able) return Failed(err, std::string(option) + ": this tumble-replay was built to draw no frames", 2);
+    }
     SessionScript script;
     if (!LoadScript(o.script, script, why)) return Failed(err, why, 2);
     if (!CheckFramesInSession(o, script.frames, why)) return Failed(err, why + " (see --help)", 2);
-    if (o.window) return ReplayInWindow(o, script, err);
+    if (o.window) return drawing.window(o, script, err);
     OutFile file;
     if (!OpenOutput(o.out, file, out, why)) return Failed(err, why, 1);
-    return Replay(o, script, out, err);
+    return Replay(o, script, drawing, out, err);
 }

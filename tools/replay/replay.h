@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "session/world_digest.h"
 #include "physics/contact.h"
+#include "session/world_digest.h"
+#include "tools/replay/frame_canvas.h"
 
 class FramePhases;
 class Platform;
@@ -25,8 +26,10 @@ inline constexpr int CutOffStatus = 4;
 // Runs the replay with the command line `args` (see ReplayUsage); returns
 // the exit status: 0 done, 1 failure while running, 2 bad command line or
 // script, 3 diverged from the recording, 4 a recording cut off (its frames
-// replayed as recorded).
-int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+// replayed as recorded). Frames are drawn (--png, --gif, --window) through
+// `drawing`; without it those options are refused.
+int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+              const ReplayDrawing& drawing = {});
 
 // How messages name a script: its path, or "standard input" for "-".
 std::string ScriptName(const std::string& path);

@@ -1,22 +1,10 @@
 #include "tools/replay/replay_platform.h"
 
-#include "platform/system/executable_folder.h"
 #include "platform/png/png_decode.h"
-#include "platform/sdl/offscreen.h"
+#include "platform/system/executable_folder.h"
 
-ReplayPlatform::ReplayPlatform(bool drawn) : drawn_(drawn) { Forwarding().SetDrawing(false); }
-ReplayPlatform::~ReplayPlatform() {
-    Forwarding().DrawOn(nullptr);
-}
-
-bool ReplayPlatform::Start(std::string& why) {
-    if (drawn_) {
-        offscreen_ = SdlOffscreen::Create(800, 600, why);
-        if (offscreen_ == nullptr) return false;
-        Forwarding().DrawOn(&offscreen_->Canvas());
-    }
-    return ScriptedPlatform::Start(why);
-}
+ReplayPlatform::ReplayPlatform(std::unique_ptr<FrameCanvas> canvas) : canvas_(std::move(canvas)) {}
+ReplayPlatform::~ReplayPlatform() = default;
 
 Image* ReplayPlatform::LoadImage(const std::string& name, int32_t flags, std::string& why) {
     // The replay keeps the user's current folder for its own paths, so the
@@ -29,18 +17,20 @@ Image* ReplayPlatform::LoadImage(const std::string& name, int32_t flags, std::st
     }
     SetImageSize(decoded.width, decoded.height);
     Image* recorded = ScriptedPlatform::LoadImage(name, flags, why);
-    if (offscreen_ == nullptr || recorded == nullptr) return recorded;
-    return offscreen_->Canvas().MakeImage(decoded, recorded->handleX, recorded->handleY, why);
+    if (canvas_ == nullptr || recorded == nullptr) return recorded;
+    return canvas_->MakeImage(decoded, recorded->handleX, recorded->handleY, why);
 }
 
-void ReplayPlatform::Cls() {
-    CanvasPlatform::Cls();
-    if (Forwarding().Drawing()) rendered_ = true;
+void ReplayPlatform::Draw(const DrawCall& call) {
+    ScriptedPlatform::Draw(call);
+    if (canvas_ == nullptr || !(rendering_ || call.SetsState())) return;
+    canvas_->Draw(call);
+    if (rendering_) rendered_ = true;
 }
 
 bool ReplayPlatform::TakeFrame(RgbaImage& picture) {
     if (!rendered_) return false;
     rendered_ = false;
-    picture = offscreen_->Snapshot();
+    picture = canvas_->Snapshot();
     return true;
 }

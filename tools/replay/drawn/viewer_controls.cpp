@@ -1,4 +1,4 @@
-#include "tools/replay/viewer_controls.h"
+#include "tools/replay/drawn/viewer_controls.h"
 
 #include <algorithm>
 

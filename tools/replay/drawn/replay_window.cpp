@@ -1,4 +1,4 @@
-#include "tools/replay/replay_window.h"
+#include "tools/replay/drawn/replay_window.h"
 
 #include <array>
 #include <memory>
@@ -8,22 +8,23 @@
 #include "app/frame_loop.h"
 #include "tools/common/frame_timing.h"
 #include "session/script.h"
+#include "platform/forwarding_platform.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_platform.h"
 #include "platform/sdl/window.h"
-#include "tools/replay/draw_log.h"
+#include "tools/replay/drawn/draw_log.h"
 #include "tools/replay/replay.h"
 #include "tools/replay/replay_options.h"
-#include "tools/replay/viewer_controls.h"
+#include "tools/replay/drawn/viewer_controls.h"
 
 namespace {
 
 // The session's reads come from the script; its drawing goes to the window,
 // and is kept so a paused frame can be drawn again. The viewer's own keys
 // come from the window.
-class WindowReplayPlatform final : public Platform {
+class WindowReplayPlatform final : public ForwardingPlatform {
 public:
-    WindowReplayPlatform(Platform& window, const SessionScript& script) : window_(window) {
+    WindowReplayPlatform(Platform& window, const SessionScript& script) : ForwardingPlatform(window), window_(window) {
         script_.SetRecording(false);
         ApplySessionScript(script, script_);
     }
@@ -36,52 +37,10 @@ public:
             pace_[static_cast<size_t>(level)] = window_.CreateTimer(ViewerControls::HertzAt(level));
         return true;
     }
-    void AutoCentreHandles(int32_t on) override { window_.AutoCentreHandles(on); }
-    Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override {
-        return window_.LoadImage(name, flags, why);
-    }
-
-    void Cls() override {
-        log_.Clear();
-        log_.Cls();
-        window_.Cls();
-    }
     void Flip(int32_t sync) override;
-    void SetColor(int32_t r, int32_t g, int32_t b) override {
-        log_.SetColor(r, g, b);
-        window_.SetColor(r, g, b);
-    }
-    void SetAlpha(float alpha) override {
-        log_.SetAlpha(alpha);
-        window_.SetAlpha(alpha);
-    }
-    void SetBlend(int32_t mode) override {
-        log_.SetBlend(mode);
-        window_.SetBlend(mode);
-    }
-    void SetRotation(float degrees) override {
-        log_.SetRotation(degrees);
-        window_.SetRotation(degrees);
-    }
-    void SetScale(float sx, float sy) override {
-        log_.SetScale(sx, sy);
-        window_.SetScale(sx, sy);
-    }
-    void DrawImage(const Image* image, float x, float y, int32_t frame) override {
-        log_.DrawImage(image, x, y, frame);
-        window_.DrawImage(image, x, y, frame);
-    }
-    void DrawRect(float x, float y, float w, float h) override {
-        log_.DrawRect(x, y, w, h);
-        window_.DrawRect(x, y, w, h);
-    }
-    void DrawLine(float x1, float y1, float x2, float y2, int32_t endPixel) override {
-        log_.DrawLine(x1, y1, x2, y2, endPixel);
-        window_.DrawLine(x1, y1, x2, y2, endPixel);
-    }
-    void DrawText(const std::string& text, float x, float y) override {
-        log_.DrawText(text, x, y);
-        window_.DrawText(text, x, y);
+    void Draw(const DrawCall& call) override {
+        log_.Draw(call);
+        window_.Draw(call);
     }
 
     // Escape in the window ends the session at the next frame's top.

@@ -1,0 +1,26 @@
+#pragma once
+// The drawing calls of one frame, kept so that the frame can be drawn again:
+// a replay paused in its window redraws its last frame under a new status
+// line. A frame starts at its Cls, which forgets the frame before.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/draw_sink.h"
+
+class DrawLog final : public DrawSink {
+public:
+    void Draw(const DrawCall& call) override;
+    // Makes the calls again, in their order, on `sink`.
+    void DrawAgain(DrawSink& sink) const;
+    size_t Size() const { return calls_.size(); }
+
+private:
+    std::vector<DrawCall> calls_;
+    // Each text a call of the frame holds; the strings of the frames before
+    // are reused, so a frame's texts allocate nothing once the first frames
+    // have been drawn.
+    std::vector<std::string> texts_;
+    size_t textsUsed_ = 0;
+};
