@@ -62,13 +62,13 @@ std::string ProgramFolder() {
     return folder;
 }
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
 // The variable's value, or nullptr when it is unset or empty.
 const char* SetInEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
 // A desktop of X11 or Wayland, named by the environment.
 bool OpenDisplay(std::string& why) {
     const char* x11 = SetInEnvironment("DISPLAY");
@@ -110,12 +110,16 @@ std::string CurrentFolder() {
 
 class SdlPlatform final : public Platform {
 public:
+    // A page's canvas outlives the program and keeps its last frame, which
+    // closing the window would blank.
     ~SdlPlatform() override {
+#if !defined(__EMSCRIPTEN__)
         canvas_.reset();
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         frame_.reset();
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         if (started_) SDL_Quit();
+#endif
     }
 
     bool Start(std::string& why) override {
@@ -193,7 +197,15 @@ public:
         if (renderer_ == nullptr) return;
         canvas_->Flush();
         if (frame_ == nullptr) {
+#if defined(__EMSCRIPTEN__)
+            // SDL hands the browser its turn after every present; the frame
+            // timer's wait hands it one anyway, and another costs a timeout.
+            SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
             SDL_RenderPresent(renderer_);
+            SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "1");
+#else
+            SDL_RenderPresent(renderer_);
+#endif
             return;
         }
         frame_->AwaitCopied();

@@ -1,0 +1,54 @@
+// A static server for the built pages on a free port of the loopback
+// interface, chosen by the system when it starts. Under /bare/ it serves the
+// same folder without physimg.png, as a page folder the picture is missing
+// from; files added with `extra` are served at their paths as well.
+
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+};
+
+// Resolves to { url, close, extra } once the server listens.
+export async function serve(folder) {
+  const extra = new Map();
+  const server = createServer(async (request, response) => {
+    let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const bare = path.startsWith('/bare/');
+    if (bare) path = path.slice('/bare'.length);
+    if (path.endsWith('/')) path += 'index.html';
+    if (extra.has(path)) {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream' });
+      response.end(extra.get(path));
+      return;
+    }
+    const relative = normalize(path).replace(/^(\.\.[/\\])+/, '');
+    if (bare && relative === '/physimg.png') {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      const body = await readFile(join(folder, relative));
+      response.writeHead(200, {
+        'Content-Type': types[extname(relative)] ?? 'application/octet-stream',
+        'Cache-Control': 'no-store',
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    extra,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
