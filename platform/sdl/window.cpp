@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,17 @@
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// SDL's clock starts with the program, which a page starts at nearly the same
+// millisecond every time, so the random seed read from it would repeat; the
+// page's own clock starts when the page began to load.
+uint32_t NowMs() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+#else
 uint32_t NowMs() { return SDL_GetTicks(); }
+#endif
 
 std::string rendererName;
 

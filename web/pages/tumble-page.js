@@ -27,6 +27,8 @@ export function keepSharp(canvas) {
 // told as a window is told, so that every key and button reads as released.
 export function takeKeyboard(canvas) {
   canvas.addEventListener('blur', () => window.dispatchEvent(new FocusEvent('blur')));
+  // The program keeps the button's press from the page, focusing included.
+  canvas.addEventListener('mousedown', () => canvas.focus());
   // Space and the arrows work the program, never the page's scrolling.
   canvas.addEventListener('keydown', (event) => {
     if (event.key === ' ' || event.key.startsWith('Arrow')) event.preventDefault();
@@ -53,6 +55,8 @@ async function fetchPicture() {
 export async function loadModule(canvas, {
   files = {}, folder = '/', env = {}, print = (line) => console.log(line),
 } = {}) {
+  // Keys reach the program from its canvas only, never from the rest of the page.
+  env = { SDL_EMSCRIPTEN_KEYBOARD_ELEMENT: '#canvas', ...env };
   const picture = await fetchPicture();
   const messages = [];
   const module = await TumbleModule({

@@ -1,7 +1,8 @@
 // A static server for the built pages on a free port of the loopback
 // interface, chosen by the system when it starts. Under /bare/ it serves the
 // same folder without physimg.png, as a page folder the picture is missing
-// from; files added with `extra` are served at their paths as well.
+// from; files added with `extra` are served at their paths as well, their
+// length announced but under /chunked/.
 
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -24,8 +25,11 @@ export async function serve(folder) {
     if (bare) path = path.slice('/bare'.length);
     if (path.endsWith('/')) path += 'index.html';
     if (extra.has(path)) {
-      response.writeHead(200, { 'Content-Type': 'application/octet-stream' });
-      response.end(extra.get(path));
+      // Under /chunked/, sent without announcing its length.
+      const body = extra.get(path);
+      const length = path.startsWith('/chunked/') ? {} : { 'Content-Length': String(body.length) };
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream', ...length });
+      response.end(body);
       return;
     }
     const relative = normalize(path).replace(/^(\.\.[/\\])+/, '');
