@@ -1,7 +1,7 @@
 // What the pages refuse, each with the desktop program's one-line message: a
-// page folder without its picture, and recordings that are not recordings,
-// come from a newer format, go another way than recorded, or are too big to
-// read.
+// page folder without its picture or with a broken one, and recordings that
+// are not recordings, come from a newer format, go another way than
+// recorded, or are too big to read.
 
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -14,16 +14,19 @@ async function ended(t, page, where) {
   return [status, message];
 }
 
-async function missingPicture(t) {
-  for (const [name, program] of [['index.html', 'tumble'], ['record.html', 'tumble-record']]) {
+async function badPicture(t) {
+  for (const [folder, name, program, why] of [
+    ['bare', 'index.html', 'tumble', 'cannot read file: No such file or directory'],
+    ['bare', 'record.html', 'tumble-record', 'cannot read file: No such file or directory'],
+    ['corrupt', 'index.html', 'tumble', 'not a PNG file'],
+  ]) {
     const page = await t.newPage();
-    await page.goto(t.url(`bare/${name}`));
+    await page.goto(t.url(`${folder}/${name}`));
     const [status, message] = await ended(t, page, '#message');
     const canvasGone = (await page.locator('canvas').count()) === 0;
-    t.check(`${name} without physimg.png: the desktop's one line instead of the canvas, status 1`,
-      status === '1' && canvasGone && message !== null && !message.includes('\n')
-      && message.startsWith(`${program}: cannot load "physimg.png" from /: `),
-      () => `status ${status}, message "${message}"`);
+    t.check(`${name} with ${folder === 'bare' ? 'no' : 'a corrupt'} physimg.png: the desktop's one line instead of `
+      + 'the canvas, status 1', status === '1' && canvasGone && message === `${program}: cannot load "physimg.png" from /: ${why}`,
+    () => `status ${status}, message "${message}"`);
     await page.close();
   }
 }
@@ -35,6 +38,20 @@ async function pick(t, name, bytes, where) {
   const path = join(t.work, name);
   writeFileSync(path, bytes);
   await page.locator('#file').setInputFiles(path);
+  const result = await ended(t, page, where);
+  await page.close();
+  return result;
+}
+
+// Drops TEXT on the page as a file named NAME.
+async function drop(t, name, text, where) {
+  const page = await t.newPage();
+  await page.goto(t.url('watch.html'));
+  await page.evaluate(([fileName, fileText]) => {
+    const data = new DataTransfer();
+    data.items.add(new File([fileText], fileName));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, [name, text]);
   const result = await ended(t, page, where);
   await page.close();
   return result;
@@ -56,8 +73,8 @@ async function badRecordings(t) {
     status === '2' && message === 'tumble-replay: notes.txt: line 2: unknown action \'jump\'',
     () => `status ${status}, "${message}"`);
 
-  [status, message] = await address(t, 'future.rec', 'version 2\nseed 1\nframes 3\nend\n', '#message');
-  t.check('watch.html: a recording of a newer format, by ?rec=: refused with the replay\'s line, status 2',
+  [status, message] = await drop(t, 'future.rec', 'version 2\nseed 1\nframes 3\nend\n', '#message');
+  t.check('watch.html: a recording of a newer format, dropped on the page: refused with the replay\'s line, status 2',
     status === '2' && message === 'tumble-replay: future.rec: line 1: format version 2 is newer than this program reads (1)',
     () => `status ${status}, "${message}"`);
 
@@ -106,7 +123,7 @@ async function tooBig(t) {
 }
 
 export async function refusalTests(t) {
-  await missingPicture(t);
+  await badPicture(t);
   await badRecordings(t);
   await tooBig(t);
 }

@@ -1,8 +1,9 @@
 // A static server for the built pages on a free port of the loopback
 // interface, chosen by the system when it starts. Under /bare/ it serves the
 // same folder without physimg.png, as a page folder the picture is missing
-// from; files added with `extra` are served at their paths as well, their
-// length announced but under /chunked/.
+// from, and under /corrupt/ with a physimg.png that is no picture; files
+// added with `extra` are served at their paths as well, their length
+// announced but under /chunked/.
 
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -21,8 +22,8 @@ export async function serve(folder) {
   const extra = new Map();
   const server = createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const bare = path.startsWith('/bare/');
-    if (bare) path = path.slice('/bare'.length);
+    const folderOf = /^\/(bare|corrupt)\//.exec(path)?.[1];
+    if (folderOf) path = path.slice(folderOf.length + 1);
     if (path.endsWith('/')) path += 'index.html';
     if (extra.has(path)) {
       // Under /chunked/, sent without announcing its length.
@@ -33,8 +34,12 @@ export async function serve(folder) {
       return;
     }
     const relative = normalize(path).replace(/^(\.\.[/\\])+/, '');
-    if (bare && relative === '/physimg.png') {
+    if (folderOf === 'bare' && relative === '/physimg.png') {
       response.writeHead(404).end();
+      return;
+    }
+    if (folderOf === 'corrupt' && relative === '/physimg.png') {
+      response.writeHead(200, { 'Content-Type': 'image/png' }).end('not a picture\n');
       return;
     }
     try {
