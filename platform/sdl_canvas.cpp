@@ -17,6 +17,7 @@
 #include "platform/solid_mask.h"
 
 struct SdlCanvas::CanvasImage : Image {
+    RgbaImage pixels;  // what the caches make their textures of
     SDL_Texture* texture = nullptr;
     std::unique_ptr<SdlSolidTextures> solid;
     std::unique_ptr<SdlTurnedCopies> turned;  // on the turned-copies path only
@@ -65,19 +66,19 @@ void FillTurnedRect(SDL_Renderer* renderer, const DrawState& state, double x, do
     SDL_RenderGeometry(renderer, nullptr, vertices, 4, indices, 6);
 }
 
-SdlCanvas::Path PathFor(SDL_Renderer* renderer) {
+}  // namespace
+
+SdlCanvas::Path SdlCanvas::PathFor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
                           std::strcmp(info.name, "software") == 0;
     return software ? SdlCanvas::Path::TurnedCopies : SdlCanvas::Path::Batched;
 }
 
-}  // namespace
-
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : SdlCanvas(renderer, PathFor(renderer)) {}
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Path path)
-    : renderer_(renderer), path_(path), batch_(std::make_unique<SdlDrawBatch>(renderer)) {
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Path path, CanvasCacheBounds bounds)
+    : renderer_(renderer), path_(path), bounds_(bounds), batch_(std::make_unique<SdlDrawBatch>(renderer)) {
     CreateGlyphAtlas();
 }
 
@@ -113,30 +114,37 @@ void SdlCanvas::SetScale(float sx, float sy) {
     state_.scaleY = sy;
 }
 
-Image* SdlCanvas::MakeImage(const RgbaImage& pixels, float handleX, float handleY, std::string& why) {
+Image* SdlCanvas::MakeImage(RgbaImage pixels, float handleX, float handleY, std::string& why) {
     const size_t expected = static_cast<size_t>(std::max(pixels.width, 0)) * std::max(pixels.height, 0) * 4;
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.pixels.size() != expected) {
         why = "the picture has no pixels";
         return nullptr;
     }
     auto image = std::make_unique<CanvasImage>();
-    image->texture =
-        MakeRgbaTexture(renderer_, pixels.width, pixels.height, pixels.pixels.data(), SDL_ScaleModeLinear);
+    image->pixels = std::move(pixels);
+    const RgbaImage& kept = image->pixels;
+    image->texture = MakeRgbaTexture(renderer_, kept.width, kept.height, kept.pixels.data(), SDL_ScaleModeLinear);
     if (image->texture == nullptr) {
         why = std::string("cannot make a texture of it: ") + SDL_GetError();
         return nullptr;
     }
-    image->width = pixels.width;
-    image->height = pixels.height;
+    image->width = kept.width;
+    image->height = kept.height;
     image->handleX = handleX;
     image->handleY = handleY;
-    image->solid = std::make_unique<SdlSolidTextures>(renderer_, pixels.pixels, pixels.width, pixels.height);
+    image->solid = std::make_unique<SdlSolidTextures>(renderer_, kept, bounds_.solidBytes);
     if (path_ == Path::TurnedCopies) {
-        image->turned = std::make_unique<SdlTurnedCopies>(renderer_, image->texture, pixels.width, pixels.height,
-                                                          handleX, handleY);
+        image->turned =
+            std::make_unique<SdlTurnedCopies>(renderer_, image->texture, kept, handleX, handleY, bounds_.turnedBytes);
     }
     images_.push_back(std::move(image));
     return images_.back().get();
+}
+
+size_t SdlCanvas::CachedBytes(const Image* image) const {
+    if (image == nullptr) return 0;
+    const auto& picture = static_cast<const CanvasImage&>(*image);
+    return picture.solid->Bytes() + (picture.turned != nullptr ? picture.turned->Bytes() : 0);
 }
 
 void SdlCanvas::Flush() {
@@ -209,21 +217,45 @@ void SdlCanvas::Place(SDL_Texture* texture, const SDL_Rect& src, int32_t texW, i
     batch_->AddQuad(texture, corners, uv, colour);
 }
 
-bool SdlCanvas::DrawTurnedCopy(const CanvasImage& picture, float x, float y, uint8_t alpha) {
+void SdlCanvas::Tint(SDL_Texture* texture, uint8_t alpha) {
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetTextureColorMod(texture, state_.Channel(state_.r), state_.Channel(state_.g), state_.Channel(state_.b));
+}
+
+bool SdlCanvas::DrawTurnedCopy(const CanvasImage& picture, float x, float y, uint8_t alpha, int32_t targetW,
+                               int32_t targetH) {
     const float turn = state_.rotation;
     if (picture.turned == nullptr || turn == 0.0f || !std::isfinite(turn) || state_.scaleX != 1.0f ||
         state_.scaleY != 1.0f)
         return false;
-    const SdlTurnedCopies::Copy* copy = picture.turned->At(SdlTurnedCopies::WholeDegrees(turn));
-    if (copy == nullptr) return false;
-    SDL_SetTextureAlphaMod(copy->texture, alpha);
-    SDL_SetTextureColorMod(copy->texture, state_.Channel(state_.r), state_.Channel(state_.g),
-                           state_.Channel(state_.b));
-    const double left = double(x) + copy->left, top = double(y) + copy->top;
+    SdlTurnedCopies& copies = *picture.turned;
+    const int32_t degrees = SdlTurnedCopies::WholeDegrees(turn);
+    if (const SdlTurnedCopies::Copy* copy = copies.Whole(degrees)) {
+        const double left = double(x) + copy->frame.left, top = double(y) + copy->frame.top;
+        if (!Placeable(left) || !Placeable(top)) return true;
+        Tint(copy->texture, alpha);
+        const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(copy->frame.width),
+                            static_cast<float>(copy->frame.height)};
+        SDL_RenderCopyF(renderer_, copy->texture, nullptr, &dst);
+        return true;
+    }
+    // Too large to keep whole: the part of the copy on the target, placed
+    // where the renderer puts the whole copy, which truncates its position.
+    const TurnedFrame frame = copies.FrameAt(degrees);
+    const double left = double(x) + frame.left, top = double(y) + frame.top;
     if (!Placeable(left) || !Placeable(top)) return true;
-    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(copy->width),
-                        static_cast<float>(copy->height)};
-    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &dst);
+    const int32_t copyX = static_cast<int32_t>(static_cast<float>(left));
+    const int32_t copyY = static_cast<int32_t>(static_cast<float>(top));
+    const int32_t x0 = std::max(0, -copyX), y0 = std::max(0, -copyY);
+    const int32_t x1 = std::min(frame.width, targetW - copyX), y1 = std::min(frame.height, targetH - copyY);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    SDL_Texture* texture = copies.Part(degrees, part);
+    if (texture == nullptr) return false;
+    Tint(texture, alpha);
+    const SDL_Rect src{0, 0, part.w, part.h};
+    const SDL_Rect dst{copyX + x0, copyY + y0, part.w, part.h};
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
     return true;
 }
 
@@ -242,7 +274,7 @@ void SdlCanvas::DrawImage(const Image* image, float x, float y) {
         tint = 255;
     } else {
         if (alpha == 0) return;
-        if (DrawTurnedCopy(picture, x, y, alpha)) return;
+        if (DrawTurnedCopy(picture, x, y, alpha, targetW, targetH)) return;
     }
     if (texture == nullptr) return;
     const SDL_Rect all{0, 0, picture.width, picture.height};

@@ -2,6 +2,7 @@
 // Drawing with the current drawing state on any SDL_Renderer: the window's,
 // or a software renderer over a surface in memory for frames without a display.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,12 +11,18 @@
 #include "platform/draw_state.h"
 #include "platform/line_raster.h"
 #include "platform/platform.h"
+#include "platform/rgba_image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
-struct RgbaImage;
 class SdlDrawBatch;
+
+// Bytes each picture's caches of textures may hold.
+struct CanvasCacheBounds {
+    size_t turnedBytes = size_t{64} << 20;
+    size_t solidBytes = size_t{64} << 20;
+};
 
 class SdlCanvas {
 public:
@@ -35,7 +42,8 @@ public:
     // The renderer stays the caller's and must outlive the canvas. SDL's
     // software renderer takes turned copies, any other is batched.
     explicit SdlCanvas(SDL_Renderer* renderer);
-    SdlCanvas(SDL_Renderer* renderer, Path path);
+    static Path PathFor(SDL_Renderer* renderer);
+    SdlCanvas(SDL_Renderer* renderer, Path path, CanvasCacheBounds bounds = CanvasCacheBounds{});
     ~SdlCanvas();
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -48,8 +56,12 @@ public:
     void SetScale(float sx, float sy);
 
     // A texture made from the pixels, filtered bilinearly; owned by the
-    // canvas. Returns nullptr with the renderer's reason in `why`.
-    Image* MakeImage(const RgbaImage& pixels, float handleX, float handleY, std::string& why);
+    // canvas, which keeps the pixels for the textures it makes of them later.
+    // Returns nullptr with the renderer's reason in `why`.
+    Image* MakeImage(RgbaImage pixels, float handleX, float handleY, std::string& why);
+
+    // Bytes the caches of `image` (from this canvas's MakeImage) hold now.
+    size_t CachedBytes(const Image* image) const;
 
     // Clears the whole target to black.
     void Cls();
@@ -69,8 +81,12 @@ private:
 
     bool Solid() const { return state_.blend == BlendSolid; }
     bool TargetSize(int32_t& width, int32_t& height) const;
-    // Draws the picture from its turned copy; false when it has none for the state.
-    bool DrawTurnedCopy(const CanvasImage& picture, float x, float y, uint8_t alpha);
+    // Draws the picture from its turned copy on a target of targetW x targetH
+    // pixels; false when it has none for the state.
+    bool DrawTurnedCopy(const CanvasImage& picture, float x, float y, uint8_t alpha, int32_t targetW,
+                        int32_t targetH);
+    // Sets the texture's colour and alpha factors from the state and `alpha`.
+    void Tint(SDL_Texture* texture, uint8_t alpha);
     // Draws `src` of `texture` (of texW x texH texels) as the local rectangle
     // (u, v, w, h) of a frame whose origin lands on (x, y), scaled and then
     // turned about that origin, tinted with the current colour and `alpha`.
@@ -82,6 +98,7 @@ private:
 
     SDL_Renderer* renderer_;
     Path path_;
+    CanvasCacheBounds bounds_;
     DrawState state_;
     SDL_Texture* glyphs_ = nullptr;
     std::vector<std::unique_ptr<CanvasImage>> images_;

@@ -199,7 +199,7 @@ public:
         if (!LoadPngFile(name, flags, pixels, reason)) return fail(reason);
         const float hx = centreHandles_ ? static_cast<float>(pixels.width * 0.5) : 0.0f;
         const float hy = centreHandles_ ? static_cast<float>(pixels.height * 0.5) : 0.0f;
-        Image* image = canvas_->MakeImage(pixels, hx, hy, reason);
+        Image* image = canvas_->MakeImage(std::move(pixels), hx, hy, reason);
         return image != nullptr ? image : fail(reason);
     }
 

@@ -30,7 +30,7 @@ Image* ReplayPlatform::LoadImage(const std::string& name, int32_t flags, std::st
     SetImageSize(decoded.width, decoded.height);
     Image* recorded = ScriptedPlatform::LoadImage(name, flags, why);
     if (offscreen_ == nullptr || recorded == nullptr) return recorded;
-    return offscreen_->Canvas().MakeImage(decoded, recorded->handleX, recorded->handleY, why);
+    return offscreen_->Canvas().MakeImage(std::move(decoded), recorded->handleX, recorded->handleY, why);
 }
 
 void ReplayPlatform::Cls() {

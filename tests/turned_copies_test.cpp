@@ -1,0 +1,218 @@
+// Turned copies on SDL's software renderer: kept within their bound of bytes,
+// and a picture too large to keep whole drawn from the parts of its copies
+// that reach the target, the same pixels as from the whole copies.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rgba_image.h"
+#include "platform/sdl_offscreen.h"
+#include "platform/turned_raster.h"
+#include "tests/canvas_helpers.h"
+#include "tests/test_random.h"
+
+namespace {
+
+// Colours and alpha of every kind: clear, opaque and between, in runs and
+// apart, so that filtering mixes all of them along every edge.
+RgbaImage Speckled(int32_t w, int32_t h, uint32_t seed) {
+    TestRandom random(seed);
+    RgbaImage img = Filled(w, h, 0, 0, 0, 0);
+    for (size_t i = 0; i < img.pixels.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) img.pixels[i + c] = static_cast<uint8_t>(random.Below(256));
+        const uint32_t kind = random.Below(4);
+        img.pixels[i + 3] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(random.Below(256));
+    }
+    return img;
+}
+
+struct Placed {
+    float x, y;
+};
+
+struct Tint {
+    int32_t r, g, b;
+    float alpha;
+};
+
+// A backdrop that shows what blending lets through, then the picture at each
+// place, turned by `rotation`.
+RgbaImage Drawn(SdlOffscreen& target, const Image* image, float rotation, const std::vector<Placed>& places,
+                const Tint& tint) {
+    SdlCanvas& canvas = target.Canvas();
+    canvas.Cls();
+    canvas.SetRotation(0.0f);
+    canvas.SetBlend(3);
+    canvas.SetAlpha(1.0f);
+    canvas.SetColor(40, 160, 90);
+    canvas.DrawRect(0.0f, 0.0f, static_cast<float>(target.Width()), static_cast<float>(target.Height()) / 2.0f);
+    canvas.SetColor(tint.r, tint.g, tint.b);
+    canvas.SetAlpha(tint.alpha);
+    canvas.SetRotation(rotation);
+    for (const Placed& p : places) canvas.DrawImage(image, p.x, p.y);
+    return target.Snapshot();
+}
+
+// The first pixel that differs, or "" when none does.
+std::string FirstDifference(const RgbaImage& got, const RgbaImage& want) {
+    if (got.width != want.width || got.height != want.height) return "the frames differ in size";
+    for (size_t i = 0; i < got.pixels.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            if (got.pixels[i + c] == want.pixels[i + c]) continue;
+            const size_t at = i / 4;
+            return "pixel (" + std::to_string(at % got.width) + ", " + std::to_string(at / got.width) + ") channel " +
+                   std::to_string(c) + ": " + std::to_string(got.pixels[i + c]) + " against " +
+                   std::to_string(want.pixels[i + c]) + " from the whole copy";
+        }
+    }
+    return "";
+}
+
+std::unique_ptr<SdlOffscreen> Target(int32_t w, int32_t h, size_t turnedBytes) {
+    std::string why;
+    CanvasCacheBounds bounds;
+    bounds.turnedBytes = turnedBytes;
+    auto target = SdlOffscreen::Create(w, h, why, SdlCanvas::Path::TurnedCopies, bounds);
+    EXPECT_NE(target, nullptr) << why;
+    return target;
+}
+
+}  // namespace
+
+// A cache with room for nothing draws every picture from parts of its copies;
+// a roomy one from whole copies, as SDL turns them. Every whole degree, every
+// size from a pixel up, odd and even, handles centred and not, at places that
+// reach past each edge of the target and lie between pixels, plain and tinted.
+TEST(TurnedCopies, PartsOfCopiesDrawThePixelsOfWholeCopies) {
+    struct Picture {
+        int32_t w, h;
+        float hx, hy;
+    };
+    const Picture pictures[] = {{1, 1, 0.5f, 0.5f},   {2, 3, 1.0f, 1.5f},     {5, 4, 2.5f, 2.0f},
+                                {22, 22, 11.0f, 11.0f}, {37, 15, 18.5f, 7.5f}, {64, 40, 3.25f, 37.0f}};
+    const std::vector<Placed> places = {{30.0f, 24.0f}, {-3.7f, 5.6f}, {61.2f, 44.9f}, {12.5f, -2.25f},
+                                        {50.0f, 47.5f}};
+    const Tint tints[] = {{255, 255, 255, 1.0f}, {200, 120, 40, 0.6f}};
+    auto whole = Target(64, 48, size_t{256} << 20);
+    auto parts = Target(64, 48, 0);
+    ASSERT_TRUE(whole && parts);
+    uint32_t seed = 1;
+    for (const Picture& p : pictures) {
+        std::string why;
+        const RgbaImage pixels = Speckled(p.w, p.h, seed++);
+        const Image* fromWhole = whole->Canvas().MakeImage(pixels, p.hx, p.hy, why);
+        const Image* fromParts = parts->Canvas().MakeImage(pixels, p.hx, p.hy, why);
+        ASSERT_TRUE(fromWhole && fromParts) << why;
+        for (int32_t degrees = 0; degrees < 360; ++degrees) {
+            // Any turn that is not 0 draws from a copy, even the near-zero one.
+            const float rotation = degrees == 0 ? 0.3f : static_cast<float>(degrees) - 0.2f;
+            for (const Tint& tint : tints) {
+                const RgbaImage want = Drawn(*whole, fromWhole, rotation, places, tint);
+                const RgbaImage got = Drawn(*parts, fromParts, rotation, places, tint);
+                ASSERT_EQ(FirstDifference(got, want), "")
+                    << p.w << "x" << p.h << " picture turned " << rotation << " degrees, tint alpha " << tint.alpha;
+            }
+        }
+        EXPECT_GT(whole->Canvas().CachedBytes(fromWhole), 0u);
+        EXPECT_EQ(parts->Canvas().CachedBytes(fromParts), 0u);
+    }
+}
+
+// A picture many times the target's size, the case the parts are for: only
+// what reaches the target is made, and it is what the whole copy shows there.
+TEST(TurnedCopies, APictureLargerThanTheCacheIsDrawnAsFromItsWholeCopy) {
+    const RgbaImage pixels = Speckled(900, 700, 99);
+    auto whole = Target(160, 120, size_t{1} << 30);
+    auto parts = Target(160, 120, size_t{4} << 20);
+    ASSERT_TRUE(whole && parts);
+    std::string why;
+    const Image* fromWhole = whole->Canvas().MakeImage(pixels, 450.0f, 350.0f, why);
+    const Image* fromParts = parts->Canvas().MakeImage(pixels, 450.0f, 350.0f, why);
+    ASSERT_TRUE(fromWhole && fromParts) << why;
+    const std::vector<Placed> places = {{80.0f, 60.0f}, {-300.5f, 410.25f}};
+    for (const float rotation : {0.4f, 33.0f, 90.0f, 181.0f, 270.0f, 317.6f}) {
+        const Tint plain{255, 255, 255, 1.0f};
+        EXPECT_EQ(FirstDifference(Drawn(*parts, fromParts, rotation, places, plain),
+                                  Drawn(*whole, fromWhole, rotation, places, plain)),
+                  "")
+            << "turned " << rotation;
+    }
+    EXPECT_EQ(parts->Canvas().CachedBytes(fromParts), 0u);
+}
+
+// Whatever the turns drawn, the whole copies kept stay within the bound, and
+// the copies in use are still kept.
+TEST(TurnedCopies, KeepTheirBytesWithinTheBound) {
+    const RgbaImage pixels = Speckled(40, 30, 7);
+    for (const size_t bound : {size_t{0}, size_t{100000}, size_t{400000}, size_t{64} << 20}) {
+        auto target = Target(64, 48, bound);
+        ASSERT_TRUE(target);
+        std::string why;
+        const Image* image = target->Canvas().MakeImage(pixels, 20.0f, 15.0f, why);
+        ASSERT_NE(image, nullptr) << why;
+        target->Canvas().SetBlend(3);
+        size_t most = 0;
+        for (int32_t round = 0; round < 2; ++round) {
+            for (int32_t degrees = 1; degrees < 360; degrees += 7) {
+                target->Canvas().SetRotation(static_cast<float>(degrees));
+                target->Canvas().DrawImage(image, 32.0f, 24.0f);
+                const size_t held = target->Canvas().CachedBytes(image);
+                EXPECT_LE(held, bound) << "bound " << bound << ", turned " << degrees;
+                most = std::max(most, held);
+            }
+        }
+        // A copy of this picture takes about 10 kB: the roomy bounds keep some.
+        EXPECT_EQ(most > 0, bound >= 100000) << "bound " << bound;
+    }
+}
+
+// Solid drawing's textures, one per alpha, stay within their own bound, but
+// for the one in use when it alone is larger.
+TEST(SolidTextures, KeepTheirBytesWithinTheBound) {
+    const RgbaImage pixels = Speckled(40, 30, 8);
+    const size_t one = pixels.pixels.size();
+    for (const size_t bound : {size_t{0}, one * 3, one * 300}) {
+        std::string why;
+        CanvasCacheBounds bounds;
+        bounds.solidBytes = bound;
+        auto target = SdlOffscreen::Create(64, 48, why, SdlCanvas::Path::Each, bounds);
+        ASSERT_NE(target, nullptr) << why;
+        const Image* image = target->Canvas().MakeImage(pixels, 20.0f, 15.0f, why);
+        ASSERT_NE(image, nullptr) << why;
+        target->Canvas().SetBlend(1);
+        for (int32_t alpha = 128; alpha < 256; alpha += 3) {
+            target->Canvas().SetAlpha(static_cast<float>(alpha) / 255.0f);
+            target->Canvas().DrawImage(image, 32.0f, 24.0f);
+            EXPECT_LE(target->Canvas().CachedBytes(image), std::max(bound, one)) << "bound " << bound;
+        }
+    }
+}
+
+// The part of a copy asked for past the copy's edges is clear there.
+TEST(TurnedRaster, IsClearPastTheCopy) {
+    const RgbaImage pixels = Filled(6, 4, 10, 20, 30, 255);
+    for (const int32_t degrees : {0, 45, 90, 200}) {
+        const TurnedRaster raster(pixels, 3.0f, 2.0f, degrees);
+        const TurnedFrame& f = raster.Frame();
+        const int32_t w = f.width + 6, h = f.height + 6;
+        std::vector<uint32_t> out(static_cast<size_t>(w) * h, 1u);
+        raster.Fill(-3, -3, w, h, out.data(), w);
+        int32_t opaque = 0;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t word = out[static_cast<size_t>(y) * w + x];
+                const bool inside = x >= 3 && y >= 3 && x < f.width + 3 && y < f.height + 3;
+                if (!inside) {
+                    EXPECT_EQ(word, 0u) << degrees << " degrees, (" << x << ", " << y << ")";
+                }
+                if (word == 0xff0a141eu) ++opaque;
+            }
+        // The picture's inner pixels keep their colour whatever the turn.
+        EXPECT_GE(opaque, 4) << degrees << " degrees";
+    }
+}
