@@ -135,7 +135,7 @@ Image* SdlCanvas::MakeImage(RgbaImage pixels, float handleX, float handleY, std:
     image->solid = std::make_unique<SdlSolidTextures>(renderer_, kept, bounds_.solidBytes);
     if (path_ == Path::TurnedCopies) {
         image->turned =
-            std::make_unique<SdlTurnedCopies>(renderer_, image->texture, kept, handleX, handleY, bounds_.turnedBytes);
+            std::make_unique<SdlTurnedCopies>(renderer_, kept, handleX, handleY, bounds_.turnedBytes);
     }
     images_.push_back(std::move(image));
     return images_.back().get();

@@ -15,10 +15,9 @@ size_t BytesOf(const TurnedFrame& frame) {
 
 }  // namespace
 
-SdlTurnedCopies::SdlTurnedCopies(SDL_Renderer* renderer, SDL_Texture* picture, const RgbaImage& pixels,
-                                 float handleX, float handleY, size_t boundBytes)
-    : renderer_(renderer), picture_(picture), pixels_(pixels), handleX_(handleX), handleY_(handleY),
-      bound_(boundBytes) {}
+SdlTurnedCopies::SdlTurnedCopies(SDL_Renderer* renderer, const RgbaImage& pixels, float handleX, float handleY,
+                                 size_t boundBytes)
+    : renderer_(renderer), pixels_(pixels), handleX_(handleX), handleY_(handleY), bound_(boundBytes) {}
 
 SdlTurnedCopies::~SdlTurnedCopies() {
     for (Kept& k : kept_) Drop(k);
@@ -70,36 +69,28 @@ const SdlTurnedCopies::Copy* SdlTurnedCopies::Whole(int32_t degrees) {
     return &k.copy;
 }
 
-// Turned by the renderer itself into a clear texture.
 SDL_Texture* SdlTurnedCopies::MakeWhole(int32_t degrees, const TurnedFrame& frame) {
-    SDL_Texture* copy =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frame.width, frame.height);
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (copy == nullptr || SDL_SetRenderTarget(renderer_, copy) != 0) {
-        if (copy != nullptr) SDL_DestroyTexture(copy);
-        return nullptr;
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    // The picture's own pixels, alpha included, turned into the clear copy.
-    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(picture_, 255);
-    SDL_SetTextureColorMod(picture_, 255, 255, 255);
-    const double hx = handleX_, hy = handleY_;
-    const SDL_FRect dst{static_cast<float>(-double(frame.left) - hx), static_cast<float>(-double(frame.top) - hy),
-                        static_cast<float>(pixels_.width), static_cast<float>(pixels_.height)};
-    const SDL_FPoint centre{static_cast<float>(hx), static_cast<float>(hy)};
-    const int drawn = SDL_RenderCopyExF(renderer_, picture_, nullptr, &dst, degrees, &centre, SDL_FLIP_NONE);
-    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(renderer_, previous);
-    if (drawn != 0) {
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          frame.width, frame.height);
+    if (copy == nullptr) return nullptr;
+    if (!FillTexture(copy, degrees, SDL_Rect{0, 0, frame.width, frame.height})) {
         SDL_DestroyTexture(copy);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
     return copy;
+}
+
+bool SdlTurnedCopies::FillTexture(SDL_Texture* texture, int32_t degrees, const SDL_Rect& part) {
+    const SDL_Rect at{0, 0, part.w, part.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &at, &pixels, &pitch) != 0) return false;
+    TurnedRaster(pixels_, handleX_, handleY_, degrees)
+        .Fill(part.x, part.y, part.w, part.h, static_cast<uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return true;
 }
 
 SDL_Texture* SdlTurnedCopies::Part(int32_t degrees, const SDL_Rect& part) {
@@ -114,15 +105,6 @@ SDL_Texture* SdlTurnedCopies::Part(int32_t degrees, const SDL_Rect& part) {
             scratchW_ = scratchH_ = 0;
             return nullptr;
         }
-        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
     }
-    const SDL_Rect at{0, 0, part.w, part.h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(scratch_, &at, &pixels, &pitch) != 0) return nullptr;
-    TurnedRaster(pixels_, handleX_, handleY_, degrees)
-        .Fill(part.x, part.y, part.w, part.h, static_cast<uint32_t*>(pixels), pitch / 4);
-    SDL_UnlockTexture(scratch_);
-    return scratch_;
+    return FillTexture(scratch_, degrees, part) ? scratch_ : nullptr;
 }

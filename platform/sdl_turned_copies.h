@@ -1,10 +1,11 @@
 #pragma once
 // A picture turned about its handle to whole degrees, for SDL's software
 // renderer, where turning a picture anew for every draw costs more than the
-// rest of a frame. Whole turned copies are made on first use and kept within
-// a bound of bytes, the least recently drawn going first. A picture whose
-// copies are too large to keep is drawn from the part of its copy that
-// reaches the target, made for that draw alone, the same pixels.
+// rest of a frame; the pixels are the renderer's own (TurnedRaster). Whole
+// turned copies are made on first use and kept within a bound of bytes, the
+// least recently drawn going first. A picture whose copies are too large to
+// keep is drawn from the part of its copy that reaches the target, made for
+// that draw alone, the same pixels.
 
 #include <array>
 #include <cstddef>
@@ -28,10 +29,9 @@ public:
     // that boxes at several turns do not take each other's copies each frame.
     static constexpr size_t kWholeShare = 8;
 
-    // The picture's texture and pixels stay their owner's; both, and the
-    // renderer, must outlive this.
-    SdlTurnedCopies(SDL_Renderer* renderer, SDL_Texture* picture, const RgbaImage& pixels, float handleX,
-                    float handleY, size_t boundBytes);
+    // The pixels stay their owner's; they and the renderer must outlive this.
+    SdlTurnedCopies(SDL_Renderer* renderer, const RgbaImage& pixels, float handleX, float handleY,
+                    size_t boundBytes);
     ~SdlTurnedCopies();
     SdlTurnedCopies(const SdlTurnedCopies&) = delete;
     SdlTurnedCopies& operator=(const SdlTurnedCopies&) = delete;
@@ -57,10 +57,12 @@ private:
     };
 
     SDL_Texture* MakeWhole(int32_t degrees, const TurnedFrame& frame);
+    // Writes the rectangle `part` of the copy turned by `degrees` to (0, 0)
+    // of the streaming texture.
+    bool FillTexture(SDL_Texture* texture, int32_t degrees, const SDL_Rect& part);
     void Drop(Kept& kept);
 
     SDL_Renderer* renderer_;
-    SDL_Texture* picture_;
     const RgbaImage& pixels_;
     float handleX_;
     float handleY_;

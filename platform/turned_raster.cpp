@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/bilinear.h"
+
 // Each step below is SDL's own (SDL_RenderCopyExF on the software renderer:
 // SDLgfx_rotozoomSurfaceSizeTrig, then SDLgfx_rotateSurface), in the same
 // order and precision, so that every pixel comes out as SDL makes it.
@@ -12,7 +14,8 @@ namespace {
 
 // R G B A bytes as an ARGB8888 word, the copies' format.
 uint32_t Word(const uint8_t* p) {
-    return uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
+    return uint32_t{p[0]} << kArgbShift[0] | uint32_t{p[1]} << kArgbShift[1] | uint32_t{p[2]} << kArgbShift[2] |
+           uint32_t{p[3]} << kArgbShift[3];
 }
 
 TurnedFrame FrameOf(int32_t width, int32_t height, double hx, double hy, int32_t degrees) {
@@ -141,45 +144,43 @@ void TurnedRaster::FillRow(int32_t row, int32_t from, int32_t to, uint32_t* out)
     // along the row steps by (icos, isin).
     const int32_t sdx0 = static_cast<int32_t>((icos_ * rowX_ - isin_ * srcY) + centreX16_ - half);
     const int32_t sdy0 = static_cast<int32_t>((isin_ * rowX_ + icos_ * srcY) + centreY16_ - half);
-    const uint8_t* pixels = picture_.pixels.data();
-    const size_t stride = static_cast<size_t>(w) * 4;
-    for (int32_t x = from; x < to; ++x) {
-        const int32_t sdx = static_cast<int32_t>(sdx0 + int64_t{x} * icos_);
-        const int32_t sdy = static_cast<int32_t>(sdy0 + int64_t{x} * isin_);
-        const int32_t dx = sdx >> 16, dy = sdy >> 16;
-        if (dx <= -1 || dy <= -1 || dx >= w - 1 || dy >= h - 1) {
-            *out++ = 0;
-            continue;
-        }
-        const uint8_t* c00 = pixels + static_cast<size_t>(dy) * stride + static_cast<size_t>(dx) * 4;
-        const uint8_t* c01 = c00 + 4;
-        const uint8_t* c10 = c00 + stride;
-        const uint8_t* c11 = c10 + 4;
-        const int32_t ex = sdx & 0xffff, ey = sdy & 0xffff;
-        uint8_t v[4];
-        for (int c = 0; c < 4; ++c) {
-            const int32_t t1 = ((((c01[c] - c00[c]) * ex) >> 16) + c00[c]) & 0xff;
-            const int32_t t2 = ((((c11[c] - c10[c]) * ex) >> 16) + c10[c]) & 0xff;
-            v[c] = static_cast<uint8_t>((((t2 - t1) * ey) >> 16) + t1);
-        }
-        *out++ = Word(v);
-    }
+    // The pixels whose four neighbours all lie in the picture form one run
+    // along the row, as the sample point moves along a straight line; the
+    // pixels on either side of it stay clear.
+    const auto inside = [&](int32_t x) {
+        const int32_t dx = static_cast<int32_t>(sdx0 + int64_t{x} * icos_) >> 16;
+        const int32_t dy = static_cast<int32_t>(sdy0 + int64_t{x} * isin_) >> 16;
+        return dx > -1 && dy > -1 && dx < w - 1 && dy < h - 1;
+    };
+    int32_t first = from, end = to;
+    while (first < end && !inside(first)) out[first++ - from] = 0;
+    while (end > first && !inside(end - 1)) out[--end - from] = 0;
+    BilinearRun(picture_.pixels.data(), static_cast<size_t>(w) * 4, static_cast<int32_t>(sdx0 + int64_t{first} * icos_),
+                static_cast<int32_t>(sdy0 + int64_t{first} * isin_), icos_, isin_, end - first, out + (first - from));
 }
 
 void TurnedRaster::Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t* out, int32_t pitch) const {
     // The copy holds what lies within both its frame and the turned picture.
     const int32_t left = std::max(offsetX_, 0), right = std::min(offsetX_ + width_, frame_.width);
     const int32_t top = std::max(offsetY_, 0), bottom = std::min(offsetY_ + height_, frame_.height);
-    for (int32_t j = 0; j < h; ++j) {
-        uint32_t* row = out + static_cast<size_t>(j) * pitch;
-        const int32_t cy = y + j;
-        const int32_t from = std::clamp(left, x, x + w), to = std::clamp(right, from, x + w);
-        if (cy < top || cy >= bottom || from >= to) {
-            std::fill(row, row + w, 0u);
-            continue;
+    // A row of a turned picture crosses the picture's rows: walked in tiles,
+    // the rows a tile reads stay in the processor's caches.
+    constexpr int32_t kTile = 32;
+    for (int32_t ty = 0; ty < h; ty += kTile) {
+        for (int32_t tx = 0; tx < w; tx += kTile) {
+            const int32_t segFrom = x + tx, segTo = x + std::min(w, tx + kTile);
+            for (int32_t j = ty; j < std::min(h, ty + kTile); ++j) {
+                uint32_t* seg = out + static_cast<size_t>(j) * pitch + tx;
+                const int32_t cy = y + j;
+                const int32_t from = std::clamp(left, segFrom, segTo), to = std::clamp(right, from, segTo);
+                if (cy < top || cy >= bottom || from >= to) {
+                    std::fill(seg, seg + (segTo - segFrom), 0u);
+                    continue;
+                }
+                std::fill(seg, seg + (from - segFrom), 0u);
+                FillRow(cy - offsetY_, from - offsetX_, to - offsetX_, seg + (from - segFrom));
+                std::fill(seg + (to - segFrom), seg + (segTo - segFrom), 0u);
+            }
         }
-        std::fill(row, row + (from - x), 0u);
-        FillRow(cy - offsetY_, from - offsetX_, to - offsetX_, row + (from - x));
-        std::fill(row + (to - x), row + w, 0u);
     }
 }

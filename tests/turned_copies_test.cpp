@@ -1,6 +1,7 @@
-// Turned copies on SDL's software renderer: kept within their bound of bytes,
-// and a picture too large to keep whole drawn from the parts of its copies
-// that reach the target, the same pixels as from the whole copies.
+// Turned copies on SDL's software renderer: turned as SDL turns pictures,
+// kept within their bound of bytes, and a picture too large to keep whole
+// drawn from the parts of its copies that reach the target, the same pixels
+// as from the whole copies.
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ std::string FirstDifference(const RgbaImage& got, const RgbaImage& want) {
             const size_t at = i / 4;
             return "pixel (" + std::to_string(at % got.width) + ", " + std::to_string(at / got.width) + ") channel " +
                    std::to_string(c) + ": " + std::to_string(got.pixels[i + c]) + " against " +
-                   std::to_string(want.pixels[i + c]) + " from the whole copy";
+                   std::to_string(want.pixels[i + c]) + " wanted";
         }
     }
     return "";
@@ -120,6 +121,45 @@ TEST(TurnedCopies, PartsOfCopiesDrawThePixelsOfWholeCopies) {
         }
         EXPECT_GT(whole->Canvas().CachedBytes(fromWhole), 0u);
         EXPECT_EQ(parts->Canvas().CachedBytes(fromParts), 0u);
+    }
+}
+
+// Turned copies against SDL turning the picture anew for every draw (the
+// canvas's path of one call each), on whole pixels, where the two place it
+// alike: the same pixels at every whole turn, from whole copies and from parts.
+// The pictures are opaque, so that only the turning could tell the two apart:
+// SDL blends a picture and a copy of another pixel layout with other rounding.
+TEST(TurnedCopies, TurnAsSdlTurnsThePictureForEachDraw) {
+    struct Picture {
+        int32_t w, h;
+        float hx, hy;
+    };
+    const Picture pictures[] = {{2, 3, 1.0f, 1.0f}, {22, 22, 11.0f, 11.0f}, {37, 15, 18.0f, 7.0f},
+                                {64, 40, 3.0f, 37.0f}};
+    const std::vector<Placed> places = {{30.0f, 24.0f}, {-4.0f, 5.0f}, {60.0f, 45.0f}};
+    const Tint plain{255, 255, 255, 1.0f};
+    std::string why;
+    auto each = SdlOffscreen::Create(64, 48, why, SdlCanvas::Path::Each);
+    ASSERT_NE(each, nullptr) << why;
+    for (const size_t bound : {size_t{256} << 20, size_t{0}}) {
+        auto copies = Target(64, 48, bound);
+        ASSERT_TRUE(copies);
+        uint32_t seed = 50;
+        for (const Picture& p : pictures) {
+            RgbaImage pixels = Speckled(p.w, p.h, seed++);
+            for (size_t i = 3; i < pixels.pixels.size(); i += 4) pixels.pixels[i] = 255;
+            const Image* fromEach = each->Canvas().MakeImage(pixels, p.hx, p.hy, why);
+            const Image* fromCopies = copies->Canvas().MakeImage(pixels, p.hx, p.hy, why);
+            ASSERT_TRUE(fromEach && fromCopies) << why;
+            // 360 is a whole turn: SDL copies the picture unturned, as the copy at 0 degrees holds it.
+            for (int32_t degrees = 1; degrees <= 360; ++degrees) {
+                const float rotation = static_cast<float>(degrees);
+                ASSERT_EQ(FirstDifference(Drawn(*copies, fromCopies, rotation, places, plain),
+                                          Drawn(*each, fromEach, rotation, places, plain)),
+                          "")
+                    << p.w << "x" << p.h << " picture turned " << degrees << " degrees, bound " << bound;
+            }
+        }
     }
 }
 
