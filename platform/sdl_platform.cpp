@@ -16,7 +16,7 @@
 #include "platform/canvas_platform.h"
 #include "platform/executable_folder.h"
 #include "platform/tick_schedule.h"
-#include "platform/png_decode.h"
+#include "platform/picture_file.h"
 #include "platform/random.h"
 #include "platform/sdl_canvas.h"
 #include "platform/sdl_input.h"
@@ -196,7 +196,7 @@ public:
         if (canvas_ == nullptr) return fail("the window is not open");
         RgbaImage pixels;
         std::string reason;
-        if (!LoadPngFile(name, flags, pixels, reason)) return fail(reason);
+        if (!LoadPictureFile(name, flags, pixels, reason)) return fail(reason);
         const float hx = centreHandles_ ? static_cast<float>(pixels.width * 0.5) : 0.0f;
         const float hy = centreHandles_ ? static_cast<float>(pixels.height * 0.5) : 0.0f;
         Image* image = canvas_->MakeImage(std::move(pixels), hx, hy, reason);

@@ -1,7 +1,9 @@
 #include "tools/replay/replay_platform.h"
 
+#include <utility>
+
 #include "platform/executable_folder.h"
-#include "platform/png_decode.h"
+#include "platform/picture_file.h"
 #include "platform/sdl_offscreen.h"
 
 ReplayPlatform::ReplayPlatform(bool drawn) : drawn_(drawn) { Forwarding().SetDrawing(false); }
@@ -22,10 +24,17 @@ Image* ReplayPlatform::LoadImage(const std::string& name, int32_t flags, std::st
     // The replay keeps the user's current folder for its own paths, so the
     // picture is looked up beside the executable explicitly.
     const std::string folder = ExecutableFolder();
-    RgbaImage decoded;
-    if (!LoadPngFile(folder + "/" + name, flags, decoded, why)) {
+    const std::string path = folder + "/" + name;
+    const auto fail = [&]() -> Image* {
         why = "cannot load \"" + name + "\" from " + folder + ": " + why;
         return nullptr;
+    };
+    // Without frames to draw, only the picture's size matters.
+    RgbaImage decoded;
+    if (offscreen_ == nullptr) {
+        if (!ReadPictureSize(path, flags, decoded.width, decoded.height, why)) return fail();
+    } else if (!LoadPictureFile(path, flags, decoded, why)) {
+        return fail();
     }
     SetImageSize(decoded.width, decoded.height);
     Image* recorded = ScriptedPlatform::LoadImage(name, flags, why);
