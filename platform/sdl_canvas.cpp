@@ -9,31 +9,16 @@
 
 #include "platform/font8x16.h"
 #include "platform/picture_cull.h"
+#include "platform/placeable.h"
 #include "platform/rgba_image.h"
+#include "platform/sdl_canvas_image.h"
 #include "platform/sdl_draw_batch.h"
 #include "platform/sdl_solid_textures.h"
 #include "platform/sdl_texture.h"
 #include "platform/sdl_turned_copies.h"
 #include "platform/solid_mask.h"
 
-struct SdlCanvas::CanvasImage : Image {
-    RgbaImage pixels;  // what the caches make their textures of
-    SDL_Texture* texture = nullptr;
-    std::unique_ptr<SdlSolidTextures> solid;
-    std::unique_ptr<SdlTurnedCopies> turned;  // on the turned-copies path only
-
-    ~CanvasImage() {
-        turned.reset();
-        solid.reset();
-        if (texture != nullptr) SDL_DestroyTexture(texture);
-    }
-};
-
 namespace {
-
-// Coordinates SDL can take without overflowing its integer conversions;
-// false for NaN as well.
-bool Placeable(double v) { return std::fabs(v) < 1.0e7; }
 
 double Radians(float degrees) { return static_cast<double>(degrees) * std::numbers::pi / 180.0; }
 
@@ -148,11 +133,15 @@ size_t SdlCanvas::CachedBytes(const Image* image) const {
 }
 
 void SdlCanvas::Flush() {
+    ReleaseHeldBack();
     // A renderer that cannot draw geometry draws each call by itself from now on.
     if (!batch_->Flush() && path_ == Path::Batched) path_ = Path::Each;
 }
 
 void SdlCanvas::Cls() {
+    // The clear covers whatever was held back, as it covers all before it.
+    if (held_) ++hiddenDraws_;
+    held_.reset();
     Flush();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -217,54 +206,18 @@ void SdlCanvas::Place(SDL_Texture* texture, const SDL_Rect& src, int32_t texW, i
     batch_->AddQuad(texture, corners, uv, colour);
 }
 
-void SdlCanvas::Tint(SDL_Texture* texture, uint8_t alpha) {
-    SDL_SetTextureAlphaMod(texture, alpha);
-    SDL_SetTextureColorMod(texture, state_.Channel(state_.r), state_.Channel(state_.g), state_.Channel(state_.b));
-}
-
-bool SdlCanvas::DrawTurnedCopy(const CanvasImage& picture, float x, float y, uint8_t alpha, int32_t targetW,
-                               int32_t targetH) {
-    const float turn = state_.rotation;
-    if (picture.turned == nullptr || turn == 0.0f || !std::isfinite(turn) || state_.scaleX != 1.0f ||
-        state_.scaleY != 1.0f)
-        return false;
-    SdlTurnedCopies& copies = *picture.turned;
-    const int32_t degrees = SdlTurnedCopies::WholeDegrees(turn);
-    if (const SdlTurnedCopies::Copy* copy = copies.Whole(degrees)) {
-        const double left = double(x) + copy->frame.left, top = double(y) + copy->frame.top;
-        if (!Placeable(left) || !Placeable(top)) return true;
-        Tint(copy->texture, alpha);
-        const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(copy->frame.width),
-                            static_cast<float>(copy->frame.height)};
-        SDL_RenderCopyF(renderer_, copy->texture, nullptr, &dst);
-        return true;
-    }
-    // Too large to keep whole: the part of the copy on the target, placed
-    // where the renderer puts the whole copy, which truncates its position.
-    const TurnedFrame frame = copies.FrameAt(degrees);
-    const double left = double(x) + frame.left, top = double(y) + frame.top;
-    if (!Placeable(left) || !Placeable(top)) return true;
-    const int32_t copyX = static_cast<int32_t>(static_cast<float>(left));
-    const int32_t copyY = static_cast<int32_t>(static_cast<float>(top));
-    const int32_t x0 = std::max(0, -copyX), y0 = std::max(0, -copyY);
-    const int32_t x1 = std::min(frame.width, targetW - copyX), y1 = std::min(frame.height, targetH - copyY);
-    if (x0 >= x1 || y0 >= y1) return true;
-    const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
-    SDL_Texture* texture = copies.Part(degrees, part);
-    if (texture == nullptr) return false;
-    Tint(texture, alpha);
-    const SDL_Rect src{0, 0, part.w, part.h};
-    const SDL_Rect dst{copyX + x0, copyY + y0, part.w, part.h};
-    SDL_RenderCopy(renderer_, texture, &src, &dst);
-    return true;
-}
-
 void SdlCanvas::DrawImage(const Image* image, float x, float y) {
     if (image == nullptr) return;
     const auto& picture = static_cast<const CanvasImage&>(*image);
     int32_t targetW = 0, targetH = 0;
     if (!TargetSize(targetW, targetH)) return;
     if (!PictureMayShow(picture, state_.scaleX, state_.scaleY, x, y, targetW, targetH)) return;
+    if (HoldBack(picture, x, y, targetW, targetH)) return;
+    ReleaseHeldBack();
+    DrawNow(picture, x, y, targetW, targetH);
+}
+
+void SdlCanvas::DrawNow(const CanvasImage& picture, float x, float y, int32_t targetW, int32_t targetH) {
     const uint8_t alpha = state_.AlphaByte();
     SDL_Texture* texture = picture.texture;
     uint8_t tint = alpha;
@@ -283,6 +236,7 @@ void SdlCanvas::DrawImage(const Image* image, float x, float y) {
 }
 
 void SdlCanvas::DrawRect(float x, float y, float w, float h) {
+    ReleaseHeldBack();
     SDL_Color colour;
     SDL_BlendMode blend;
     if (!ShapeColour(state_, colour, blend)) return;
@@ -306,6 +260,7 @@ void SdlCanvas::DrawRect(float x, float y, float w, float h) {
 // Rasterised here rather than by SDL so every renderer lights the same pixels
 // and the end pixel is in or out as asked. Scale and rotation act about (x1, y1).
 void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool endPixel) {
+    ReleaseHeldBack();
     SDL_Color colour;
     SDL_BlendMode blend;
     if (!ShapeColour(state_, colour, blend)) return;
@@ -325,6 +280,7 @@ void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool endPixel) 
 }
 
 void SdlCanvas::DrawText(const std::string& text, float x, float y) {
+    ReleaseHeldBack();
     if (glyphs_ == nullptr) return;
     const uint8_t alpha = state_.AlphaByte();
     if (Solid() ? !SolidShowsAnything(alpha) : alpha == 0) return;

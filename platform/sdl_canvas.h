@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
 
     // Bytes the caches of `image` (from this canvas's MakeImage) hold now.
     size_t CachedBytes(const Image* image) const;
+    // Pictures not drawn at all, as a later one covered the whole target
+    // with opaque pixels before anything else was drawn.
+    uint64_t HiddenDraws() const { return hiddenDraws_; }
 
     // Clears the whole target to black.
     void Cls();
@@ -79,7 +83,24 @@ public:
 private:
     struct CanvasImage;
 
+    // A picture drawn with the state as it was then, held back.
+    struct Held {
+        const CanvasImage* picture;
+        float x, y;
+        int32_t targetW, targetH;
+        DrawState state;
+    };
+
     bool Solid() const { return state_.blend == BlendSolid; }
+    // Draws the picture now, on the target of targetW x targetH pixels.
+    void DrawNow(const CanvasImage& picture, float x, float y, int32_t targetW, int32_t targetH);
+    // Whether the state turns the picture from its turned copies.
+    bool TurnsFromCopies(const CanvasImage& picture) const;
+    // Holds the draw back when it covers the whole target with opaque pixels,
+    // dropping the one held before; false when it does not.
+    bool HoldBack(const CanvasImage& picture, float x, float y, int32_t targetW, int32_t targetH);
+    // Draws what was held back, before anything else is drawn.
+    void ReleaseHeldBack();
     bool TargetSize(int32_t& width, int32_t& height) const;
     // Draws the picture from its turned copy on a target of targetW x targetH
     // pixels; false when it has none for the state.
@@ -104,4 +125,6 @@ private:
     std::vector<std::unique_ptr<CanvasImage>> images_;
     std::unique_ptr<SdlDrawBatch> batch_;
     std::vector<LinePixel> linePixels_;  // kept between calls: a frame draws its lines without allocating
+    std::optional<Held> held_;
+    uint64_t hiddenDraws_ = 0;
 };

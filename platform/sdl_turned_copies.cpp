@@ -17,7 +17,7 @@ size_t BytesOf(const TurnedFrame& frame) {
 
 SdlTurnedCopies::SdlTurnedCopies(SDL_Renderer* renderer, const RgbaImage& pixels, float handleX, float handleY,
                                  size_t boundBytes)
-    : renderer_(renderer), pixels_(pixels), handleX_(handleX), handleY_(handleY), bound_(boundBytes) {}
+    : renderer_(renderer), pixels_(pixels), opaque_(pixels), handleX_(handleX), handleY_(handleY), bound_(boundBytes) {}
 
 SdlTurnedCopies::~SdlTurnedCopies() {
     for (Kept& k : kept_) Drop(k);
@@ -32,6 +32,11 @@ int32_t SdlTurnedCopies::WholeDegrees(double rotation) {
 
 TurnedFrame SdlTurnedCopies::FrameAt(int32_t degrees) const {
     return TurnedRaster(pixels_, handleX_, handleY_, degrees).Frame();
+}
+
+bool SdlTurnedCopies::Opaque(int32_t degrees, const SDL_Rect& part) const {
+    if (degrees < 0 || degrees >= 360) return false;
+    return TurnedRaster(pixels_, handleX_, handleY_, degrees).Opaque(part.x, part.y, part.w, part.h, opaque_);
 }
 
 void SdlTurnedCopies::Drop(Kept& kept) {

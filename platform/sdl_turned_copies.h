@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/opaque_blocks.h"
 #include "platform/turned_raster.h"
 
 struct SDL_Renderer;
@@ -47,6 +48,9 @@ public:
     // texture returned, which the next call overwrites; nullptr when the
     // renderer cannot make it.
     SDL_Texture* Part(int32_t degrees, const SDL_Rect& part);
+    // Whether every pixel of the rectangle `part` of the copy turned by
+    // `degrees` is opaque; false where that cannot be told.
+    bool Opaque(int32_t degrees, const SDL_Rect& part) const;
     // Bytes the whole copies kept now hold.
     size_t Bytes() const { return bytes_; }
 
@@ -64,6 +68,7 @@ private:
 
     SDL_Renderer* renderer_;
     const RgbaImage& pixels_;
+    OpaqueBlocks opaque_;
     float handleX_;
     float handleY_;
     size_t bound_;

@@ -121,42 +121,80 @@ uint32_t TurnedRaster::At(int32_t x, int32_t y) const {
     return Word(picture_.pixels.data() + (static_cast<size_t>(y) * picture_.width + x) * 4);
 }
 
-void TurnedRaster::FillRow(int32_t row, int32_t from, int32_t to, uint32_t* out) const {
+void TurnedRaster::Moved(int32_t x, int32_t y, int32_t& px, int32_t& py) const {
     const int32_t w = picture_.width, h = picture_.height;
     switch (turn_) {
-        case Turn::None:
-            for (int32_t x = from; x < to; ++x) *out++ = At(x, row);
-            return;
-        case Turn::Quarter:
-            for (int32_t x = from; x < to; ++x) *out++ = At(row, h - 1 - x);
-            return;
-        case Turn::Half:
-            for (int32_t x = from; x < to; ++x) *out++ = At(w - 1 - x, h - 1 - row);
-            return;
-        case Turn::ThreeQuarters:
-            for (int32_t x = from; x < to; ++x) *out++ = At(w - 1 - row, x);
-            return;
-        case Turn::Sampled: break;
+        case Turn::Quarter: px = y, py = h - 1 - x; return;
+        case Turn::Half: px = w - 1 - x, py = h - 1 - y; return;
+        case Turn::ThreeQuarters: px = w - 1 - y, py = x; return;
+        default: px = x, py = y; return;
     }
+}
+
+void TurnedRaster::SamplePoint(int32_t row, int32_t x, int32_t& sdx, int32_t& sdy) const {
     constexpr int32_t half = 1 << 15;
     const double srcY = rectY_ + row + 0.5 - centreY_;
-    // Where the row's first pixel samples the picture, in 16.16; each pixel
-    // along the row steps by (icos, isin).
     const int32_t sdx0 = static_cast<int32_t>((icos_ * rowX_ - isin_ * srcY) + centreX16_ - half);
     const int32_t sdy0 = static_cast<int32_t>((isin_ * rowX_ + icos_ * srcY) + centreY16_ - half);
+    // Each pixel along the row steps by (icos, isin).
+    sdx = static_cast<int32_t>(sdx0 + int64_t{x} * icos_);
+    sdy = static_cast<int32_t>(sdy0 + int64_t{x} * isin_);
+}
+
+void TurnedRaster::FillRow(int32_t row, int32_t from, int32_t to, uint32_t* out) const {
+    const int32_t w = picture_.width, h = picture_.height;
+    if (turn_ != Turn::Sampled) {
+        for (int32_t x = from; x < to; ++x) {
+            int32_t px = 0, py = 0;
+            Moved(x, row, px, py);
+            *out++ = At(px, py);
+        }
+        return;
+    }
     // The pixels whose four neighbours all lie in the picture form one run
     // along the row, as the sample point moves along a straight line; the
     // pixels on either side of it stay clear.
     const auto inside = [&](int32_t x) {
-        const int32_t dx = static_cast<int32_t>(sdx0 + int64_t{x} * icos_) >> 16;
-        const int32_t dy = static_cast<int32_t>(sdy0 + int64_t{x} * isin_) >> 16;
+        int32_t sdx = 0, sdy = 0;
+        SamplePoint(row, x, sdx, sdy);
+        const int32_t dx = sdx >> 16, dy = sdy >> 16;
         return dx > -1 && dy > -1 && dx < w - 1 && dy < h - 1;
     };
     int32_t first = from, end = to;
     while (first < end && !inside(first)) out[first++ - from] = 0;
     while (end > first && !inside(end - 1)) out[--end - from] = 0;
-    BilinearRun(picture_.pixels.data(), static_cast<size_t>(w) * 4, static_cast<int32_t>(sdx0 + int64_t{first} * icos_),
-                static_cast<int32_t>(sdy0 + int64_t{first} * isin_), icos_, isin_, end - first, out + (first - from));
+    int32_t sdx = 0, sdy = 0;
+    SamplePoint(row, first, sdx, sdy);
+    BilinearRun(picture_.pixels.data(), static_cast<size_t>(w) * 4, sdx, sdy, icos_, isin_, end - first,
+                out + (first - from));
+}
+
+bool TurnedRaster::Opaque(int32_t x, int32_t y, int32_t w, int32_t h, const OpaqueBlocks& blocks) const {
+    // Within the copy's pixels of the turned picture, whose clear rim is not opaque.
+    if (w <= 0 || h <= 0 || x < std::max(offsetX_, 0) || y < std::max(offsetY_, 0) ||
+        x + w > std::min(offsetX_ + width_, frame_.width) || y + h > std::min(offsetY_ + height_, frame_.height))
+        return false;
+    // Each sample point's column and row in the picture only grow or only
+    // shrink along a row or down a column, so the corners bound them all.
+    const int32_t xs[2] = {x - offsetX_, x + w - 1 - offsetX_}, ys[2] = {y - offsetY_, y + h - 1 - offsetY_};
+    int32_t x0 = picture_.width, y0 = picture_.height, x1 = -1, y1 = -1;
+    for (const int32_t cy : ys)
+        for (const int32_t cx : xs) {
+            int32_t px = 0, py = 0;
+            if (turn_ == Turn::Sampled) {
+                int32_t sdx = 0, sdy = 0;
+                SamplePoint(cy, cx, sdx, sdy);
+                px = sdx >> 16;
+                py = sdy >> 16;
+                if (px <= -1 || py <= -1 || px >= picture_.width - 1 || py >= picture_.height - 1) return false;
+            } else {
+                Moved(cx, cy, px, py);
+            }
+            x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+        }
+    // A sampled pixel mixes its neighbours to the right and below as well.
+    if (turn_ == Turn::Sampled) ++x1, ++y1;
+    return blocks.Opaque(x0, y0, x1, y1);
 }
 
 void TurnedRaster::Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t* out, int32_t pitch) const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/opaque_blocks.h"
 #include "platform/rgba_image.h"
 
 // Where the copy of a picture turned by `degrees` lies, from the handle: the
@@ -30,8 +31,19 @@ public:
     // past it (clear there), as ARGB8888 words, rows `pitch` words apart.
     void Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t* out, int32_t pitch) const;
 
+    // Whether every pixel of that rectangle of the copy is opaque, the
+    // picture's opaque blocks given; false where that cannot be told.
+    bool Opaque(int32_t x, int32_t y, int32_t w, int32_t h, const OpaqueBlocks& blocks) const;
+
 private:
     enum class Turn { None, Quarter, Half, ThreeQuarters, Sampled };
+
+    // Where the pixel at column x of the turned picture's row `row` samples
+    // the picture, in 16.16.
+    void SamplePoint(int32_t row, int32_t x, int32_t& sdx, int32_t& sdy) const;
+    // The picture's pixel that the turned picture's pixel (x, y) moves, at a
+    // turn that moves pixels whole.
+    void Moved(int32_t x, int32_t y, int32_t& px, int32_t& py) const;
 
     // One row of the turned picture, pixels [from, to) of row `row`, to `out`.
     void FillRow(int32_t row, int32_t from, int32_t to, uint32_t* out) const;

@@ -163,6 +163,65 @@ TEST(TurnedCopies, TurnAsSdlTurnsThePictureForEachDraw) {
     }
 }
 
+// A picture opaque over the whole target hides all drawn before it: such a
+// draw is held back, and dropped when the next one covers the target too.
+// The frames are those SDL draws when it turns the picture for every draw.
+// A clear pixel where the target's pixels sample the picture, or a tint
+// that lets the pixels below show, holds nothing back; their pixels are not
+// all opaque, which SDL blends with other rounding when it turns the picture
+// itself, so the frames drawn from parts are held to those from whole copies.
+TEST(TurnedCopies, PicturesHiddenUnderOpaqueOnesAreNotDrawn) {
+    struct Case {
+        const char* name;
+        bool clearPixel;
+        float alpha;
+        uint64_t hidden;  // per frame
+    };
+    const Case cases[] = {{"opaque", false, 1.0f, 2}, {"a clear pixel", true, 1.0f, 0}, {"tinted", false, 0.8f, 0}};
+    for (const Case& c : cases) {
+        RgbaImage pixels = Speckled(200, 160, 77);
+        for (size_t i = 3; i < pixels.pixels.size(); i += 4) pixels.pixels[i] = 255;
+        if (c.clearPixel) pixels.pixels[(static_cast<size_t>(80) * 200 + 100) * 4 + 3] = 0;
+        std::string why;
+        std::unique_ptr<SdlOffscreen> each = SdlOffscreen::Create(64, 48, why, SdlCanvas::Path::Each);
+        std::unique_ptr<SdlOffscreen> whole = Target(64, 48, size_t{256} << 20), parts = Target(64, 48, 0);
+        ASSERT_TRUE(each && whole && parts) << why;
+        SdlOffscreen& reference = c.hidden > 0 ? *each : *whole;
+        const auto frame = [&](SdlOffscreen& target, const Image* image, int32_t first) {
+            SdlCanvas& canvas = target.Canvas();
+            canvas.Cls();
+            canvas.SetBlend(3);
+            canvas.SetColor(40, 160, 90);
+            canvas.SetAlpha(1.0f);
+            canvas.SetRotation(0.0f);
+            canvas.DrawRect(0.0f, 0.0f, 64.0f, 24.0f);
+            canvas.SetColor(255, 255, 255);
+            canvas.SetAlpha(c.alpha);
+            // The last two alike: where a picture is clear, the one below it shows.
+            const Placed places[] = {{32.0f, 24.0f}, {20.0f, 30.0f}, {40.0f, 20.0f}, {40.0f, 20.0f}};
+            for (int32_t i = 0; i < 4; ++i) {
+                // From 1 to 360: SDL turns by other sines past a whole turn.
+                canvas.SetRotation(static_cast<float>((first + 37 * i - 1) % 360 + 1));
+                canvas.DrawImage(image, places[i].x, places[i].y);
+                if (i == 2) canvas.DrawText("A1", 3.0f, 3.0f);
+            }
+            return target.Snapshot();
+        };
+        const Image* wanted = reference.Canvas().MakeImage(pixels, 100.0f, 80.0f, why);
+        ASSERT_NE(wanted, nullptr) << why;
+        for (SdlOffscreen* target : {whole.get(), parts.get()}) {
+            const Image* image = target->Canvas().MakeImage(pixels, 100.0f, 80.0f, why);
+            ASSERT_NE(image, nullptr) << why;
+            const uint64_t before = target->Canvas().HiddenDraws();
+            int32_t frames = 0;
+            for (int32_t first = 1; first < 360; first += 23, ++frames)
+                ASSERT_EQ(FirstDifference(frame(*target, image, first), frame(reference, wanted, first)), "")
+                    << c.name << ", first turn " << first;
+            EXPECT_EQ(target->Canvas().HiddenDraws() - before, c.hidden * frames) << c.name;
+        }
+    }
+}
+
 // A picture many times the target's size, the case the parts are for: only
 // what reaches the target is made, and it is what the whole copy shows there.
 TEST(TurnedCopies, APictureLargerThanTheCacheIsDrawnAsFromItsWholeCopy) {
