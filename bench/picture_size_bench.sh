@@ -8,6 +8,8 @@
 #   (cmake --build BUILD --target tumble tumble-replay overlay_text).
 #   PICTURE is the large picture; without it a photo-like 4000 x 3000 one
 #   (a gradient with noise, no pure black or white) is made with ImageMagick.
+#   "specks" is the large picture with a pure black pixel every 200 pixels,
+#   which the default flags make clear.
 #   WATCH_SECONDS (environment, default 6) is how long the rates are watched;
 #   BOX_COUNTS (default "5 20") the sessions' numbers of boxes.
 #
@@ -58,12 +60,16 @@ if [ -z "$picture" ]; then
     +level 3%,95% -depth 8 PNG24:"$picture"
 fi
 size=$(identify -format '%wx%h' "$picture")
-for name in default large; do
+for name in default large specks; do
   mkdir -p "$work/$name"
   cp "$tumble" "$replay" "$work/$name/"
 done
 cp "$(dirname "$tumble")/physimg.png" "$work/default/physimg.png"
 cp "$picture" "$work/large/physimg.png"
+# The same with a pure black pixel every 200 pixels, which turn clear: every
+# box's picture then lets the ones below it show, and each is drawn.
+points=$(awk -v s="$size" 'BEGIN { split(s, d, "x"); for (y = 100; y < d[2]; y += 200) for (x = 100; x < d[1]; x += 200) printf "point %d,%d ", x, y }')
+convert "$picture" -fill black -draw "$points" PNG24:"$work/specks/physimg.png"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -124,12 +130,12 @@ window_run() {
   printf '%-8s %5s %6s %6s %6s %9s %9s   %s\n' "$name" "$boxes" "$low" "$high" "$((t1 - t0))" "$rss" "$peak" "$rates"
 }
 
-echo "picture: default $(identify -format '%wx%h' "$work/default/physimg.png"), large $size"
+echo "picture: default $(identify -format '%wx%h' "$work/default/physimg.png"), large $size, specks: large with black specks"
 echo
 echo "In the window (rates as the overlay shows them, frames per second; memory in MiB):"
 printf '%-8s %5s %6s %6s %6s %9s %9s   %s\n' picture boxes low high escape_ms rss_watch rss_peak "FPS every second"
 for boxes in ${BOX_COUNTS:-5 20}; do
-  for name in default large; do
+  for name in default large specks; do
     window_run "$name" "$boxes"
   done
 done

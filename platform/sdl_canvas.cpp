@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "platform/band_workers.h"
 #include "platform/font8x16.h"
 #include "platform/picture_cull.h"
 #include "platform/placeable.h"
@@ -63,7 +64,8 @@ SdlCanvas::Path SdlCanvas::PathFor(SDL_Renderer* renderer) {
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : SdlCanvas(renderer, PathFor(renderer)) {}
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Path path, CanvasCacheBounds bounds)
-    : renderer_(renderer), path_(path), bounds_(bounds), batch_(std::make_unique<SdlDrawBatch>(renderer)) {
+    : renderer_(renderer), path_(path), bounds_(bounds), batch_(std::make_unique<SdlDrawBatch>(renderer)),
+      workers_(std::make_unique<BandWorkers>(BandWorkers::HelpersHere())) {
     CreateGlyphAtlas();
 }
 
@@ -120,7 +122,7 @@ Image* SdlCanvas::MakeImage(RgbaImage pixels, float handleX, float handleY, std:
     image->solid = std::make_unique<SdlSolidTextures>(renderer_, kept, bounds_.solidBytes);
     if (path_ == Path::TurnedCopies) {
         image->turned =
-            std::make_unique<SdlTurnedCopies>(renderer_, kept, handleX, handleY, bounds_.turnedBytes);
+            std::make_unique<SdlTurnedCopies>(renderer_, kept, handleX, handleY, bounds_.turnedBytes, *workers_);
     }
     images_.push_back(std::move(image));
     return images_.back().get();

@@ -18,6 +18,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 class SdlDrawBatch;
+class BandWorkers;
 
 // Bytes each picture's caches of textures may hold.
 struct CanvasCacheBounds {
@@ -124,6 +125,7 @@ private:
     SDL_Texture* glyphs_ = nullptr;
     std::vector<std::unique_ptr<CanvasImage>> images_;
     std::unique_ptr<SdlDrawBatch> batch_;
+    std::unique_ptr<BandWorkers> workers_;  // for the parts of turned copies
     std::vector<LinePixel> linePixels_;  // kept between calls: a frame draws its lines without allocating
     std::optional<Held> held_;
     uint64_t hiddenDraws_ = 0;

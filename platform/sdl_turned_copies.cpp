@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/band_workers.h"
 #include "platform/rgba_image.h"
 
 namespace {
@@ -16,8 +17,8 @@ size_t BytesOf(const TurnedFrame& frame) {
 }  // namespace
 
 SdlTurnedCopies::SdlTurnedCopies(SDL_Renderer* renderer, const RgbaImage& pixels, float handleX, float handleY,
-                                 size_t boundBytes)
-    : renderer_(renderer), pixels_(pixels), opaque_(pixels), handleX_(handleX), handleY_(handleY), bound_(boundBytes) {}
+                                 size_t boundBytes, BandWorkers& workers)
+    : renderer_(renderer), pixels_(pixels), workers_(workers), opaque_(pixels), handleX_(handleX), handleY_(handleY), bound_(boundBytes) {}
 
 SdlTurnedCopies::~SdlTurnedCopies() {
     for (Kept& k : kept_) Drop(k);
@@ -90,8 +91,12 @@ bool SdlTurnedCopies::FillTexture(SDL_Texture* texture, int32_t degrees, const S
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, &at, &pixels, &pitch) != 0) return false;
-    TurnedRaster(pixels_, handleX_, handleY_, degrees)
-        .Fill(part.x, part.y, part.w, part.h, static_cast<uint32_t*>(pixels), pitch / 4);
+    const TurnedRaster raster(pixels_, handleX_, handleY_, degrees);
+    uint32_t* out = static_cast<uint32_t*>(pixels);
+    const int32_t words = pitch / 4;
+    workers_.Run(part.h, part.w, [&](int32_t first, int32_t end) {
+        raster.Fill(part.x, part.y + first, part.w, end - first, out + static_cast<size_t>(first) * words, words);
+    });
     SDL_UnlockTexture(texture);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);

@@ -14,6 +14,7 @@
 #include "platform/opaque_blocks.h"
 #include "platform/turned_raster.h"
 
+class BandWorkers;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
@@ -30,9 +31,10 @@ public:
     // that boxes at several turns do not take each other's copies each frame.
     static constexpr size_t kWholeShare = 8;
 
-    // The pixels stay their owner's; they and the renderer must outlive this.
+    // The pixels and the workers stay their owner's; they and the renderer
+    // must outlive this. Large parts are filled by the workers in bands.
     SdlTurnedCopies(SDL_Renderer* renderer, const RgbaImage& pixels, float handleX, float handleY,
-                    size_t boundBytes);
+                    size_t boundBytes, BandWorkers& workers);
     ~SdlTurnedCopies();
     SdlTurnedCopies(const SdlTurnedCopies&) = delete;
     SdlTurnedCopies& operator=(const SdlTurnedCopies&) = delete;
@@ -68,6 +70,7 @@ private:
 
     SDL_Renderer* renderer_;
     const RgbaImage& pixels_;
+    BandWorkers& workers_;
     OpaqueBlocks opaque_;
     float handleX_;
     float handleY_;
