@@ -112,7 +112,7 @@ TurnedRaster::TurnedRaster(const RgbaImage& picture, float handleX, float handle
     icos_ = static_cast<int32_t>(b.cosine * 65536.0);
     centreX16_ = static_cast<int32_t>(cx * 65536.0);
     centreY16_ = static_cast<int32_t>(cy * 65536.0);
-    rowX_ = b.x + 0 + 0.5 - cx;
+    rowX_ = b.x + 0.5 - cx;
     centreY_ = cy;
     rectY_ = b.y;
 }

@@ -223,17 +223,18 @@ TEST(TurnedCopies, PicturesHiddenUnderOpaqueOnesAreNotDrawn) {
 }
 
 // A picture many times the target's size, the case the parts are for: only
-// what reaches the target is made, and it is what the whole copy shows there.
+// what reaches the target is made, by the helper threads in bands, and it is
+// what the whole copy shows there.
 TEST(TurnedCopies, APictureLargerThanTheCacheIsDrawnAsFromItsWholeCopy) {
     const RgbaImage pixels = Speckled(900, 700, 99);
-    auto whole = Target(160, 120, size_t{1} << 30);
-    auto parts = Target(160, 120, size_t{4} << 20);
+    auto whole = Target(400, 300, size_t{1} << 30);
+    auto parts = Target(400, 300, size_t{4} << 20);
     ASSERT_TRUE(whole && parts);
     std::string why;
     const Image* fromWhole = whole->Canvas().MakeImage(pixels, 450.0f, 350.0f, why);
     const Image* fromParts = parts->Canvas().MakeImage(pixels, 450.0f, 350.0f, why);
     ASSERT_TRUE(fromWhole && fromParts) << why;
-    const std::vector<Placed> places = {{80.0f, 60.0f}, {-300.5f, 410.25f}};
+    const std::vector<Placed> places = {{200.0f, 150.0f}, {-300.5f, 610.25f}};
     for (const float rotation : {0.4f, 33.0f, 90.0f, 181.0f, 270.0f, 317.6f}) {
         const Tint plain{255, 255, 255, 1.0f};
         EXPECT_EQ(FirstDifference(Drawn(*parts, fromParts, rotation, places, plain),
