@@ -33,7 +33,9 @@ done
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+pid=
 cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -97,12 +99,15 @@ counter_reads() { [ "$(overlay 'Box Counter!')" = "$1" ]; }
 # One session in the window: drops BOXES boxes, one at a time, lets them
 # fall for 3 s, then watches the rates.
 window_run() {
-  local name=$1 boxes=$2 pid t0 t1 i rates="" low high rss
+  local name=$1 boxes=$2 t0 t1 i rates="" low high rss
   /usr/bin/time -v -o "$work/time.txt" "$work/$name/tumble" >/dev/null 2>"$work/err.log" &
   app_pid=$!
   poll 10 eval 'pid=$(child_of $app_pid); [ -n "$pid" ]' &&
     poll 20 eval 'wid=$(window_of $pid); [ -n "$wid" ]' || {
     echo "$name: no window: $(cat "$work/err.log")" >&2
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid= pid=
     return 1
   }
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
@@ -125,6 +130,7 @@ window_run() {
   t1=$(now_ms)
   xdotool keyup Escape
   app_pid=
+  pid=
   local peak
   peak=$(awk -F': ' '/Maximum resident/ { print int($2 / 1024) }' "$work/time.txt")
   printf '%-8s %5s %6s %6s %6s %9s %9s   %s\n' "$name" "$boxes" "$low" "$high" "$((t1 - t0))" "$rss" "$peak" "$rates"

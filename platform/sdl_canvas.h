@@ -34,8 +34,10 @@ public:
         // that pay per call, as OpenGL does.
         Batched,
         // Each by its own call, and a turned, unscaled picture from a copy turned
-        // to the nearest whole degree, made once: for SDL's software renderer,
-        // where turning a picture anew costs more than the rest of a frame.
+        // to the nearest whole degree (SdlTurnedCopies): for SDL's software
+        // renderer, where turning a picture anew costs more than the rest of a
+        // frame. A picture opaque over the whole target waits, and is never
+        // drawn when the next one covers the target too.
         TurnedCopies,
         // Each by its own call, exactly as asked.
         Each,
@@ -44,8 +46,9 @@ public:
     // The renderer stays the caller's and must outlive the canvas. SDL's
     // software renderer takes turned copies, any other is batched.
     explicit SdlCanvas(SDL_Renderer* renderer);
-    static Path PathFor(SDL_Renderer* renderer);
     SdlCanvas(SDL_Renderer* renderer, Path path, CanvasCacheBounds bounds = CanvasCacheBounds{});
+    // The path the renderer takes when none is named.
+    static Path PathFor(SDL_Renderer* renderer);
     ~SdlCanvas();
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
