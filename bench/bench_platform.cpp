@@ -1,6 +1,7 @@
 #include "bench/bench_platform.h"
 
 #include <chrono>
+#include <utility>
 
 #include "app/frame_loop.h"
 #include "platform/system/executable_folder.h"
@@ -39,7 +40,8 @@ Image* BenchPlatform::LoadImage(const std::string& name, int32_t flags, std::str
         plain_ = {decoded.width, decoded.height, decoded.width / 2.0f, decoded.height / 2.0f};
         return &plain_;
     }
-    return offscreen_->Canvas().MakeImage(decoded, decoded.width / 2.0f, decoded.height / 2.0f, why);
+    const float hx = decoded.width / 2.0f, hy = decoded.height / 2.0f;
+    return offscreen_->Canvas().MakeImage(std::move(decoded), hx, hy, why);
 }
 
 void BenchPlatform::Draw(const DrawCall& call) {

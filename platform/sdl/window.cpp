@@ -15,6 +15,7 @@
 #include "platform/program_name.h"
 #include "platform/tick_schedule.h"
 #include "platform/png/png_decode.h"
+#include "platform/png/picture_file.h"
 #include "platform/random.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/input.h"
@@ -181,10 +182,10 @@ public:
         if (canvas_ == nullptr) return fail("the window is not open");
         RgbaImage pixels;
         std::string reason;
-        if (!LoadPngFile(name, flags, pixels, reason)) return fail(reason);
+        if (!LoadPictureFile(name, flags, pixels, reason)) return fail(reason);
         const float hx = centreHandles_ ? static_cast<float>(pixels.width * 0.5) : 0.0f;
         const float hy = centreHandles_ ? static_cast<float>(pixels.height * 0.5) : 0.0f;
-        Image* image = canvas_->MakeImage(pixels, hx, hy, reason);
+        Image* image = canvas_->MakeImage(std::move(pixels), hx, hy, reason);
         return image != nullptr ? image : fail(reason);
     }
 

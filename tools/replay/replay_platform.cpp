@@ -1,6 +1,8 @@
 #include "tools/replay/replay_platform.h"
 
-#include "platform/png/png_decode.h"
+#include <utility>
+
+#include "platform/png/picture_file.h"
 #include "platform/system/executable_folder.h"
 
 ReplayPlatform::ReplayPlatform(std::unique_ptr<FrameCanvas> canvas) : canvas_(std::move(canvas)) {}
@@ -10,15 +12,22 @@ Image* ReplayPlatform::LoadImage(const std::string& name, int32_t flags, std::st
     // The replay keeps the user's current folder for its own paths, so the
     // picture is looked up beside the executable explicitly.
     const std::string folder = ExecutableFolder();
-    RgbaImage decoded;
-    if (!LoadPngFile(folder + "/" + name, flags, decoded, why)) {
+    const std::string path = folder + "/" + name;
+    const auto fail = [&]() -> Image* {
         why = "cannot load \"" + name + "\" from " + folder + ": " + why;
         return nullptr;
+    };
+    // Without frames to draw, only the picture's size matters.
+    RgbaImage decoded;
+    if (canvas_ == nullptr) {
+        if (!ReadPictureSize(path, flags, decoded.width, decoded.height, why)) return fail();
+    } else if (!LoadPictureFile(path, flags, decoded, why)) {
+        return fail();
     }
     SetImageSize(decoded.width, decoded.height);
     Image* recorded = ScriptedPlatform::LoadImage(name, flags, why);
     if (canvas_ == nullptr || recorded == nullptr) return recorded;
-    return canvas_->MakeImage(decoded, recorded->handleX, recorded->handleY, why);
+    return canvas_->MakeImage(std::move(decoded), recorded->handleX, recorded->handleY, why);
 }
 
 void ReplayPlatform::Draw(const DrawCall& call) {
