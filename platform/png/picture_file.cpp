@@ -1,8 +1,10 @@
 #include "platform/png/picture_file.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/system/file_bytes.h"
+#include "platform/platform.h"
 #include "platform/png/png_decode.h"
 
 namespace {
@@ -45,5 +47,28 @@ bool ReadPictureSize(const std::string& path, int32_t flags, int32_t& width, int
     if (!LoadPngFile(path, flags, decoded, why)) return false;
     width = decoded.width;
     height = decoded.height;
+    return true;
+}
+
+bool LoadPicture(const std::string& folder, const std::string& name, int32_t flags, bool centred, PictureRead read,
+                 Picture& out, std::string& why) {
+    const std::string path = folder + "/" + name;
+    Picture picture;
+    const bool read_ok = read == PictureRead::SizeOnly
+                             ? ReadPictureSize(path, flags, picture.width, picture.height, why)
+                             : LoadPictureFile(path, flags, picture.pixels, why);
+    if (!read_ok) {
+        why = "cannot load \"" + name + "\" from " + folder + ": " + why;
+        return false;
+    }
+    if (read == PictureRead::Whole) {
+        picture.width = picture.pixels.width;
+        picture.height = picture.pixels.height;
+    }
+    if (centred) {
+        picture.handleX = CentredHandle(picture.width);
+        picture.handleY = CentredHandle(picture.height);
+    }
+    out = std::move(picture);
     return true;
 }

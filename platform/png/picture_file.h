@@ -20,3 +20,18 @@ bool LoadPictureFile(const std::string& path, int32_t flags, RgbaImage& out, std
 // the same refusal. Where the header cannot tell, the file is decoded, for
 // LoadPngFile's reason.
 bool ReadPictureSize(const std::string& path, int32_t flags, int32_t& width, int32_t& height, std::string& why);
+
+// The program's picture as every platform loads it: `name` in `folder`,
+// decoded with `flags` (or, for a platform that draws nothing, its size
+// alone), with its handle at its centre when `centred`. On failure `why`
+// names the picture and the folder: cannot load "NAME" from FOLDER: REASON.
+struct Picture {
+    RgbaImage pixels;  // no pixels when only the size was read
+    int32_t width = 0;
+    int32_t height = 0;
+    float handleX = 0.0f;
+    float handleY = 0.0f;
+};
+enum class PictureRead { Whole, SizeOnly };
+bool LoadPicture(const std::string& folder, const std::string& name, int32_t flags, bool centred, PictureRead read,
+                 Picture& out, std::string& why);

@@ -14,7 +14,6 @@
 #include "platform/system/executable_folder.h"
 #include "platform/program_name.h"
 #include "platform/tick_schedule.h"
-#include "platform/png/png_decode.h"
 #include "platform/png/picture_file.h"
 #include "platform/random.h"
 #include "platform/sdl/canvas.h"
@@ -174,19 +173,18 @@ public:
 
     void AutoCentreHandles(int32_t on) override { centreHandles_ = on != 0; }
 
+    // From the current folder, which Start made the program's own.
     Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override {
-        const auto fail = [&](const std::string& reason) -> Image* {
-            why = "cannot load \"" + name + "\" from " + CurrentFolder() + ": " + reason;
+        const std::string folder = CurrentFolder();
+        if (canvas_ == nullptr) {
+            why = "cannot load \"" + name + "\" from " + folder + ": the window is not open";
             return nullptr;
-        };
-        if (canvas_ == nullptr) return fail("the window is not open");
-        RgbaImage pixels;
-        std::string reason;
-        if (!LoadPictureFile(name, flags, pixels, reason)) return fail(reason);
-        const float hx = centreHandles_ ? static_cast<float>(pixels.width * 0.5) : 0.0f;
-        const float hy = centreHandles_ ? static_cast<float>(pixels.height * 0.5) : 0.0f;
-        Image* image = canvas_->MakeImage(std::move(pixels), hx, hy, reason);
-        return image != nullptr ? image : fail(reason);
+        }
+        Picture picture;
+        if (!LoadPicture(folder, name, flags, centreHandles_, PictureRead::Whole, picture, why)) return nullptr;
+        Image* image = canvas_->MakeImage(std::move(picture.pixels), picture.handleX, picture.handleY, why);
+        if (image == nullptr) why = "cannot load \"" + name + "\" from " + folder + ": " + why;
+        return image;
     }
 
     // The frame timer's wait comes before: presenting never waits for the display.

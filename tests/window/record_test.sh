@@ -103,7 +103,9 @@ if find_window; then
   # The status line: "frame N  1x", then "  paused" while paused.
   # Right-aligned to x = 799; 30 cells hold the longest line and reach
   # nothing of the overlay's.
-  status_of() { text_at "$1" $((799 - 30 * 8)) 1 30; }
+  # The pick line may cross the cells left of it, so the line is taken from
+  # "frame" on.
+  status_of() { text_at "$1" $((799 - 30 * 8)) 1 30 | sed -n 's/^.*\(frame [0-9].*\)$/\1/p'; }
   status_shown() { status_of "$1" | grep -q '^frame [0-9]'; }
   shot_until paused-1.png "$window_deadline" status_shown && pass "the window shows its status line at the top right" \
     || fail "no status line at the top right: '$(status_of paused-1.png)'"

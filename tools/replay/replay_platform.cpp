@@ -10,24 +10,15 @@ ReplayPlatform::~ReplayPlatform() = default;
 
 Image* ReplayPlatform::LoadImage(const std::string& name, int32_t flags, std::string& why) {
     // The replay keeps the user's current folder for its own paths, so the
-    // picture is looked up beside the executable explicitly.
-    const std::string folder = ExecutableFolder();
-    const std::string path = folder + "/" + name;
-    const auto fail = [&]() -> Image* {
-        why = "cannot load \"" + name + "\" from " + folder + ": " + why;
-        return nullptr;
-    };
-    // Without frames to draw, only the picture's size matters.
-    RgbaImage decoded;
-    if (canvas_ == nullptr) {
-        if (!ReadPictureSize(path, flags, decoded.width, decoded.height, why)) return fail();
-    } else if (!LoadPictureFile(path, flags, decoded, why)) {
-        return fail();
-    }
-    SetImageSize(decoded.width, decoded.height);
+    // picture is looked up beside the executable explicitly. Without frames
+    // to draw, only the picture's size matters.
+    Picture picture;
+    const PictureRead read = canvas_ == nullptr ? PictureRead::SizeOnly : PictureRead::Whole;
+    if (!LoadPicture(ExecutableFolder(), name, flags, false, read, picture, why)) return nullptr;
+    SetImageSize(picture.width, picture.height);
     Image* recorded = ScriptedPlatform::LoadImage(name, flags, why);
     if (canvas_ == nullptr || recorded == nullptr) return recorded;
-    return canvas_->MakeImage(std::move(decoded), recorded->handleX, recorded->handleY, why);
+    return canvas_->MakeImage(std::move(picture.pixels), recorded->handleX, recorded->handleY, why);
 }
 
 void ReplayPlatform::Draw(const DrawCall& call) {
