@@ -1,10 +1,10 @@
 #include "session/script.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
+#include "platform/decimal.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_platform.h"
 
@@ -21,15 +21,6 @@ std::vector<std::string_view> Words(std::string_view line) {
         i = j;
     }
     return words;
-}
-
-bool ToInt(std::string_view word, int64_t lo, int64_t hi, int32_t& out) {
-    int64_t v = 0;
-    const char* end = word.data() + word.size();
-    auto [p, ec] = std::from_chars(word.data(), end, v);
-    if (ec != std::errc() || p != end || v < lo || v > hi) return false;
-    out = static_cast<int32_t>(v);
-    return true;
 }
 
 bool ToDouble(std::string_view word, double& out) {
@@ -168,7 +159,10 @@ private:
         return true;
     }
     bool Int(std::string_view word, int64_t lo, int64_t hi, int32_t& out) {
-        if (ToInt(word, lo, hi, out)) return true;
+        if (const auto v = ParseDecimal(word, lo, hi)) {
+            out = static_cast<int32_t>(*v);
+            return true;
+        }
         return Fail(Quoted(word) + " is not a whole number from " + std::to_string(lo) + " to " +
                     std::to_string(hi));
     }
