@@ -3,8 +3,10 @@
 // script that replays it exactly: the seed, every read whose answer the
 // replay would not give by itself (a key hit, a key or button that changed,
 // a mouse that moved, a clock that did not advance by the frame step), and
-// after each frame a digest of the world. Every call goes on to the platform
-// underneath, and every read answers what that platform answered.
+// after each frame a digest of the world. What the replay would give it asks
+// the replay's own InputScript and ScriptedClock, handed every line written.
+// Every call goes on to the platform underneath, and every read answers what
+// that platform answered.
 //
 // An input change is written at the start of its frame when no read of that
 // frame could have seen the value before it, otherwise at the read that saw
