@@ -9,7 +9,7 @@
 
 #include "app/frame_loop.h"
 #include "tools/common/frame_timing.h"
-#include "session/script.h"
+#include "session/apply.h"
 #include "session/world_digest.h"
 #include "physics/constraint.h"
 #include "physics/contact.h"

@@ -1,8 +1,9 @@
 #include "tools/replay/replay_options.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
+
+#include "platform/decimal.h"
 
 namespace {
 
@@ -29,9 +30,10 @@ constexpr const char* kUsage =
     "  --help                show this text\n";
 
 bool ParseFrame(std::string_view s, int32_t& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && out >= 0;
+    const auto v = ParseDecimal(s, 0, INT32_MAX);
+    if (!v) return false;
+    out = static_cast<int32_t>(*v);
+    return true;
 }
 
 bool ParseDumpList(std::string_view list, ReplayOptions& o) {
