@@ -151,7 +151,7 @@ public:
         // Hidden until the renderer is made: making an OpenGL renderer replaces
         // the window with a new one, and nobody should see or find the first.
         const Uint32 flags = SDL_WINDOW_HIDDEN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
-        window_ = SDL_CreateWindow("tumble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        window_ = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (window_ == nullptr) {
             why = std::string("cannot open the window: ") + SDL_GetError();
             return false;
@@ -185,6 +185,7 @@ public:
         RgbaImage pixels;
         std::string reason;
         if (!LoadPngFile(name, flags, pixels, reason)) return fail(reason);
+        if (!iconSet_) iconSet_ = ShowAsIcon(pixels);
         const float hx = centreHandles_ ? static_cast<float>(pixels.width * 0.5) : 0.0f;
         const float hy = centreHandles_ ? static_cast<float>(pixels.height * 0.5) : 0.0f;
         Image* image = canvas_->MakeImage(pixels, hx, hy, reason);
@@ -227,6 +228,18 @@ public:
     double RandomRange(double lo, double hi) override { return random_.Range(lo, hi); }
 
 private:
+    // The program's first picture is its window's icon too: the desktop then
+    // shows the program by what it draws.
+    bool ShowAsIcon(const RgbaImage& pixels) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(pixels.pixels.data()), pixels.width, pixels.height, 32, pixels.width * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (icon == nullptr) return false;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+        return true;
+    }
+
     // Every query first takes in what the window has reported meanwhile,
     // within the bound SdlInput::kFreshness.
     InputState& Input() {
@@ -240,6 +253,7 @@ private:
     std::unique_ptr<SdlX11Frame> frame_;  // what the renderer draws into, when it is not the window
     std::unique_ptr<SdlCanvas> canvas_;
     bool centreHandles_ = false;
+    bool iconSet_ = false;
     SdlInput input_;
     RandomSource random_;
     std::vector<std::unique_ptr<SdlTimer>> timers_;
