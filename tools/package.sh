@@ -21,9 +21,10 @@ export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 
 # A new cache each time, so nothing an earlier configure chose carries over;
 # what is already built stays built.
+mkdir -p "$build"
 cmake --fresh -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DTUMBLE_TESTS=OFF -DTUMBLE_BENCH=OFF >"$build.configure.log" 2>&1 \
-  || { cat "$build.configure.log"; echo "package: configuring $build failed" >&2; exit 1; }
+  -DTUMBLE_TESTS=OFF -DTUMBLE_BENCH=OFF >"$build/configure.log" 2>&1 \
+  || { cat "$build/configure.log"; echo "package: configuring $build failed" >&2; exit 1; }
 cmake --build "$build" -j"$jobs"
 rm -f "$build"/tumble_*.deb
 (cd "$build" && cpack -G DEB) >"$build/cpack.log" 2>&1 \
