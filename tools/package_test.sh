@@ -5,8 +5,8 @@
 # Escape; a session recorded and replayed), the desktop entry's Exec and Icon
 # resolved, then removed with dpkg -r, leaving nothing it installed. Then
 # `DESTDIR=... cmake --install` under another prefix into a scratch folder,
-# which must hold what the package holds, and the sandbox run from there,
-# with its picture and without.
+# which must hold what the package holds, the sandbox run from there, with
+# its picture and without, and the uninstall target.
 #
 # dpkg -i installs system-wide: the package is removed when the test ends,
 # however it ends. Where a tumble package is installed already the test
@@ -223,7 +223,14 @@ app_pid=
   || fail "without its picture: status $status, said: $(cat "$work/bare.err")"
 cd "$root"
 stop_xvfb
-phase "installed with cmake --install and run"
+# The uninstall target takes back what cmake --install put there.
+if cmake --build build-package --target uninstall >"$work/uninstall.log" 2>&1; then
+  left=$(find "$stage" -type f -o -type l)
+  [ -z "$left" ] && pass "the uninstall target leaves no file behind" || fail "after uninstall: $left"
+else
+  fail "the uninstall target failed"; cat "$work/uninstall.log"
+fi
+phase "installed with cmake --install, run and uninstalled"
 
 echo "package test: $(($(date +%s) - started)) s"
 finish
