@@ -224,9 +224,9 @@ app_pid=
 cd "$root"
 stop_xvfb
 # The uninstall target takes back what cmake --install put there.
-if cmake --build build-package --target uninstall >"$work/uninstall.log" 2>&1; then
-  left=$(find "$stage" -type f -o -type l)
-  [ -z "$left" ] && pass "the uninstall target leaves no file behind" || fail "after uninstall: $left"
+if DESTDIR=$stage cmake --build build-package --target uninstall >"$work/uninstall.log" 2>&1; then
+  left=$(find "$stage" -type f -o -type l -o -path "*/tumble" -type d)
+  [ -z "$left" ] && pass "the uninstall target leaves no file, and no folder of tumble's own, behind" || fail "after uninstall: $left"
 else
   fail "the uninstall target failed"; cat "$work/uninstall.log"
 fi
