@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/area_scale.h"
 #include "platform/system/executable_folder.h"
 #include "platform/program_name.h"
 #include "platform/tick_schedule.h"
@@ -149,7 +150,7 @@ public:
         // Hidden until the renderer is made: making an OpenGL renderer replaces
         // the window with a new one, and nobody should see or find the first.
         const Uint32 flags = SDL_WINDOW_HIDDEN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
-        window_ = SDL_CreateWindow("tumble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        window_ = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (window_ == nullptr) {
             why = std::string("cannot open the window: ") + SDL_GetError();
             return false;
@@ -182,6 +183,7 @@ public:
         }
         Picture picture;
         if (!LoadPicture(folder, name, flags, centreHandles_, PictureRead::Whole, picture, why)) return nullptr;
+        if (!iconSet_) iconSet_ = ShowAsIcon(picture.pixels);
         Image* image = canvas_->MakeImage(std::move(picture.pixels), picture.handleX, picture.handleY, why);
         if (image == nullptr) why = "cannot load \"" + name + "\" from " + folder + ": " + why;
         return image;
@@ -225,6 +227,23 @@ public:
     double RandomRange(double lo, double hi) override { return random_.Range(lo, hi); }
 
 private:
+    // The program's first picture is its window's icon too: the desktop then
+    // shows the program by what it draws. A large one is shrunk first: the
+    // X server refuses an icon property of a photo's size.
+    bool ShowAsIcon(const RgbaImage& picture) {
+        constexpr int32_t kLargestIcon = 128;
+        const bool large = picture.width > kLargestIcon || picture.height > kLargestIcon;
+        const RgbaImage shrunk = large ? FitInSquare(picture, kLargestIcon) : RgbaImage{};
+        const RgbaImage& pixels = large ? shrunk : picture;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(pixels.pixels.data()), pixels.width, pixels.height, 32, pixels.width * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (icon == nullptr) return false;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+        return true;
+    }
+
     // Every query first takes in what the window has reported meanwhile,
     // within the bound SdlInput::kFreshness.
     InputState& Input() {
@@ -238,6 +257,7 @@ private:
     std::unique_ptr<SdlX11Frame> frame_;  // what the renderer draws into, when it is not the window
     std::unique_ptr<SdlCanvas> canvas_;
     bool centreHandles_ = false;
+    bool iconSet_ = false;
     SdlInput input_;
     RandomSource random_;
     std::vector<std::unique_ptr<SdlTimer>> timers_;
