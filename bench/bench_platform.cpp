@@ -1,10 +1,11 @@
 #include "bench/bench_platform.h"
 
 #include <chrono>
+#include <utility>
 
 #include "app/frame_loop.h"
 #include "platform/system/executable_folder.h"
-#include "platform/png/png_decode.h"
+#include "platform/png/picture_file.h"
 #include "platform/sdl/offscreen.h"
 
 namespace {
@@ -33,13 +34,14 @@ bool BenchPlatform::Start(std::string& why) {
 }
 
 Image* BenchPlatform::LoadImage(const std::string& name, int32_t flags, std::string& why) {
-    RgbaImage decoded;
-    if (!LoadPngFile(ExecutableFolder() + "/" + name, flags, decoded, why)) return nullptr;
+    const PictureRead read = draw_ ? PictureRead::Whole : PictureRead::SizeOnly;
+    Picture picture;
+    if (!LoadPicture(ExecutableFolder(), name, flags, centreHandles_, read, picture, why)) return nullptr;
     if (!draw_) {
-        plain_ = {decoded.width, decoded.height, decoded.width / 2.0f, decoded.height / 2.0f};
+        plain_ = {picture.width, picture.height, picture.handleX, picture.handleY};
         return &plain_;
     }
-    return offscreen_->Canvas().MakeImage(decoded, decoded.width / 2.0f, decoded.height / 2.0f, why);
+    return offscreen_->Canvas().MakeImage(std::move(picture.pixels), picture.handleX, picture.handleY, why);
 }
 
 void BenchPlatform::Draw(const DrawCall& call) {

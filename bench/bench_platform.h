@@ -20,7 +20,7 @@ public:
 
     bool Start(std::string& why) override;
     bool CreateGraphics(int32_t, int32_t, int32_t, int32_t, int32_t, std::string&) override { return true; }
-    void AutoCentreHandles(int32_t) override {}
+    void AutoCentreHandles(int32_t on) override { centreHandles_ = on != 0; }
     Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override;
     // Waits until everything drawn so far is in memory.
     void Flip(int32_t) override;
@@ -37,6 +37,7 @@ public:
 
 private:
     bool draw_;
+    bool centreHandles_ = false;
     std::unique_ptr<SdlOffscreen> offscreen_;
     Image plain_;
 };

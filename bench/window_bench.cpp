@@ -33,6 +33,7 @@
 #include "bench/window_side_runs.h"
 #include "physics/verlet.h"
 #include "physics/world_snapshot.h"
+#include "platform/decimal.h"
 #include "platform/sdl/input.h"
 #include "tools/common/partial_file.h"
 #include "platform/sdl/testing/key_taps.h"
@@ -55,11 +56,9 @@ bool HaveDisplay() {
 
 bool ParseSizes(int argc, char** argv, std::vector<int>& sizes) {
     for (int i = 1; i < argc; ++i) {
-        char* end = nullptr;
-        const long n = std::strtol(argv[i], &end, 10);
-        if (end == argv[i] || *end != '\0' || n < 1 || n > 100000 || (!sizes.empty() && n <= sizes.back()))
-            return false;
-        sizes.push_back(static_cast<int>(n));
+        const auto n = ParseDecimal(argv[i], 1, 100000);
+        if (!n || (!sizes.empty() && *n <= sizes.back())) return false;
+        sizes.push_back(static_cast<int>(*n));
     }
     if (sizes.empty()) sizes = {100, 300, 1000, 2000, 4000};
     return true;

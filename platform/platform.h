@@ -16,6 +16,9 @@ struct Image {
     float handleY = 0.0f;
 };
 
+// Where AutoCentreHandles(1) puts a picture's handle on an axis of `size` pixels.
+inline float CentredHandle(int32_t size) { return static_cast<float>(size * 0.5); }
+
 // A periodic timer, owned by the platform until exit.
 class Timer {
 public:

@@ -1,15 +1,12 @@
 #include "platform/tick_schedule.h"
 
+#include "platform/frame_step.h"
+
+// The frame timer's period is the step a scripted clock takes.
+static_assert(TickSchedule::PeriodFor(30.0) == static_cast<uint32_t>(FrameStepMs));
+
 TickSchedule::TickSchedule(uint32_t startMs, uint32_t periodMs)
     : start_(startMs), period_(periodMs == 0 ? 1 : periodMs) {}
-
-uint32_t TickSchedule::PeriodFor(double hertz) {
-    if (!(hertz > 0.0)) return 1000;
-    const double ms = 1000.0 / hertz;
-    if (ms < 1.0) return 1;
-    if (ms > 4.0e9) return 4000000000u;
-    return static_cast<uint32_t>(ms);
-}
 
 // Unsigned differences keep the count right across a wrap of the 32-bit clock.
 uint32_t TickSchedule::TicksAt(uint32_t nowMs) const { return (nowMs - start_) / period_; }

@@ -6,9 +6,16 @@
 
 class TickSchedule {
 public:
-    // Ticks come every `periodMs` after `startMs`; 30 Hz gives 1000/30 = 33 ms.
+    // Ticks come every `periodMs` after `startMs`.
     TickSchedule(uint32_t startMs, uint32_t periodMs);
-    static uint32_t PeriodFor(double hertz);
+    // Whole milliseconds, truncated: 30 Hz gives 33 ms.
+    static constexpr uint32_t PeriodFor(double hertz) {
+        if (!(hertz > 0.0)) return 1000;
+        const double ms = 1000.0 / hertz;
+        if (ms < 1.0) return 1;
+        if (ms > 4.0e9) return 4000000000u;
+        return static_cast<uint32_t>(ms);
+    }
 
     // Whether a tick has come after the previous Wait returned (or the start).
     bool TickedSince(uint32_t nowMs) const;

@@ -1,11 +1,12 @@
 #include "session/recorder.h"
 
+#include "platform/frame_step.h"
+#include "session/apply.h"
 #include "session/world_digest.h"
 
 namespace {
 
-// The underlying timer's wait, counted, so the recorder knows where the
-// replay's clock will stand.
+// The underlying timer's wait, counted, so the replay's clock advances with it.
 class RecordedTimer final : public Timer {
 public:
     RecordedTimer(SessionRecorder& owner, Timer* inner) : owner_(owner), inner_(inner) {}
@@ -19,14 +20,31 @@ private:
     Timer* inner_;
 };
 
+ScriptEvent Event(ScriptEvent::Kind kind, int32_t key = 0) {
+    ScriptEvent e;
+    e.kind = kind;
+    e.key = key;
+    return e;
+}
+
+ScriptEvent MouseEvent(int32_t x, int32_t y) {
+    ScriptEvent e = Event(ScriptEvent::Kind::Mouse);
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
 }  // namespace
 
 SessionRecorder::SessionRecorder(Platform& inner, bool (*endRequested)())
-    : ForwardingPlatform(inner), inner_(inner), endRequested_(endRequested) {}
+    : ForwardingPlatform(inner), inner_(inner), endRequested_(endRequested) {
+    // As the replay sets the clock from the head this recorder writes.
+    replayClock_.SetStep(FrameStepMs);
+}
 
 SessionRecorder::~SessionRecorder() = default;
 
-std::string SessionRecorder::Head() const { return FormatRecordingHead(seed_, static_cast<int32_t>(kClockStep)); }
+std::string SessionRecorder::Head() const { return FormatRecordingHead(seed_, FrameStepMs); }
 
 std::string SessionRecorder::Ending() const {
     return (headOut_ ? std::string() : Head()) + lines_ + FormatRecordingEnd(frame_);
@@ -36,17 +54,22 @@ void SessionRecorder::Write(ScriptEvent e, bool seen) {
     e.frame = frame_;
     e.read = seen ? reads_ : -1;
     lines_ += FormatScriptEvent(e);
+    Replay(e);
+}
+
+void SessionRecorder::Replay(ScriptEvent e) {
+    // The replay takes a change at the frame's start in before the frame's
+    // first read, a point this frame's reads may have passed. No read of the
+    // frame has seen the value it changes before this one, so taking it in
+    // here gives every read the answer the replay gives.
+    e.frame = frame_;
+    e.read = reads_;
+    ApplyScriptEvent(e, replayInput_, [this](ScriptPoint at, int32_t ms) { replayClock_.SetReading(at, ms); });
 }
 
 void SessionRecorder::Flip(int32_t sync) {
     inner_.Flip(sync);
-    if (mouseAtStart_) {
-        ScriptEvent e;
-        e.kind = ScriptEvent::Kind::Mouse;
-        e.x = mouseAtStart_->first;
-        e.y = mouseAtStart_->second;
-        Write(e, false);
-    }
+    if (mouseAtStart_) lines_ += FormatScriptEvent(*mouseAtStart_);
     lines_ += FormatDigestLine(frame_, DigestWorld());
     // The seed is set at start-up, after its clock reading was written.
     if (!headOut_) lines_.insert(0, Head());
@@ -67,16 +90,14 @@ int32_t SessionRecorder::KeyHits(int32_t key) {
     const int32_t n = inner_.KeyHits(key);
     // A key a script cannot name is never hit in the replay, so not here either.
     if (!Scriptable(key)) {
-        ++reads_;
+        InputRead();
         return 0;
     }
-    ScriptEvent e;
-    e.kind = ScriptEvent::Kind::Hit;
-    e.key = key;
-    // All of them at once: the replay hands out every hit of a point at the
-    // first read that asks.
-    for (int32_t i = 0; i < n; ++i) Write(e, hitsSeen_[key]);
-    Saw(hitsSeen_[key]);
+    // The replay hits a key only where a line says so, and hands out every
+    // hit of a point at the first read that asks: all of them are written.
+    for (int32_t i = 0; i < n; ++i) Write(Event(ScriptEvent::Kind::Hit, key), hitsSeen_[key]);
+    InputRead(hitsSeen_[key]);
+    replayInput_.TakeHits(key);
     return n;
 }
 
@@ -84,17 +105,12 @@ int32_t SessionRecorder::KeyIsDown(int32_t key) {
     bool down = inner_.KeyIsDown(key) != 0;
     if (key == KeyEscape && endRequested_ != nullptr && endRequested_()) down = true;
     if (!Scriptable(key)) {
-        ++reads_;
+        InputRead();
         return 0;
     }
-    if (down != held_[key]) {
-        ScriptEvent e;
-        e.kind = down ? ScriptEvent::Kind::Hold : ScriptEvent::Kind::Release;
-        e.key = key;
-        Write(e, heldSeen_[key]);
-        held_[key] = down;
-    }
-    Saw(heldSeen_[key]);
+    if (down != replayInput_.Held(key))
+        Write(Event(down ? ScriptEvent::Kind::Hold : ScriptEvent::Kind::Release, key), heldSeen_[key]);
+    InputRead(heldSeen_[key]);
     return down ? 1 : 0;
 }
 
@@ -102,49 +118,39 @@ int32_t SessionRecorder::MouseIsDown(int32_t button) {
     // A script holds the left button only, and the replay reads every other
     // as up; so does the recording, to stay exact.
     if (button != MouseLeft) {
-        ++reads_;
+        InputRead();
         return 0;
     }
     const bool down = inner_.MouseIsDown(button) != 0;
-    if (down != button_) {
-        ScriptEvent e;
-        e.kind = down ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Up;
-        Write(e, buttonSeen_);
-        button_ = down;
-    }
-    Saw(buttonSeen_);
+    if (down != replayInput_.Button()) Write(Event(down ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Up), buttonSeen_);
+    InputRead(buttonSeen_);
     return down ? 1 : 0;
 }
 
 void SessionRecorder::MouseMoved(int32_t x, int32_t y, bool seen) {
-    mouseX_ = x;
-    mouseY_ = y;
     // At the frame's start the line moves both coordinates; the one that did
     // not change is what every read of it saw so far.
     if (!seen && !mouseMovedAtARead_) {
-        mouseAtStart_.emplace(x, y);
+        mouseAtStart_ = MouseEvent(x, y);
+        mouseAtStart_->frame = frame_;
+        mouseAtStart_->read = -1;
+        Replay(*mouseAtStart_);
         return;
     }
     mouseMovedAtARead_ = true;
-    ScriptEvent e;
-    e.kind = ScriptEvent::Kind::Mouse;
-    e.x = x;
-    e.y = y;
-    Write(e, true);
+    Write(MouseEvent(x, y), true);
 }
 
 int32_t SessionRecorder::Millis() {
     const int32_t ms = inner_.Millis();
-    if (static_cast<uint32_t>(ms) != ClockNow()) {
-        ScriptEvent e;
-        e.kind = ScriptEvent::Kind::Millis;
+    if (ms != replayClock_.Reading()) {
+        ScriptEvent e = Event(ScriptEvent::Kind::Millis);
         e.ms = ms;
         // Always at its read: a setting at the frame's start would also be
         // advanced by the frame's wait.
         Write(e, true);
-        clockBase_ = static_cast<uint32_t>(ms);
-        waitsAtBase_ = waits_;
     }
+    replayClock_.CatchUp(ThisRead());
     ++reads_;
     return ms;
 }

@@ -3,8 +3,10 @@
 // script that replays it exactly: the seed, every read whose answer the
 // replay would not give by itself (a key hit, a key or button that changed,
 // a mouse that moved, a clock that did not advance by the frame step), and
-// after each frame a digest of the world. Every call goes on to the platform
-// underneath, and every read answers what that platform answered.
+// after each frame a digest of the world. What the replay would give it asks
+// the replay's own InputScript and ScriptedClock, handed every line written.
+// Every call goes on to the platform underneath, and every read answers what
+// that platform answered.
 //
 // An input change is written at the start of its frame when no read of that
 // frame could have seen the value before it, otherwise at the read that saw
@@ -21,9 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "session/script.h"
 #include "platform/forwarding_platform.h"
 #include "platform/platform.h"
+#include "platform/scripted/input_script.h"
+#include "platform/scripted/scripted_clock.h"
+#include "session/script.h"
 
 class SessionRecorder final : public ForwardingPlatform {
 public:
@@ -51,14 +55,14 @@ public:
     // Inline: the particle pass reads the mouse four times per particle a frame.
     int32_t MouseX() override {
         const int32_t x = inner_.MouseX();
-        if (x != mouseX_) MouseMoved(x, mouseY_, mouseXSeen_);
-        Saw(mouseXSeen_);
+        if (x != replayInput_.MouseX()) MouseMoved(x, replayInput_.MouseY(), mouseXSeen_);
+        InputRead(mouseXSeen_);
         return x;
     }
     int32_t MouseY() override {
         const int32_t y = inner_.MouseY();
-        if (y != mouseY_) MouseMoved(mouseX_, y, mouseYSeen_);
-        Saw(mouseYSeen_);
+        if (y != replayInput_.MouseY()) MouseMoved(replayInput_.MouseX(), y, mouseYSeen_);
+        InputRead(mouseYSeen_);
         return y;
     }
     int32_t Millis() override;
@@ -66,27 +70,33 @@ public:
     void SeedRandom(int32_t seed) override;
 
     // Counts a wait of a timer this recorder made.
-    void Waited() { ++waits_; }
+    void Waited() { replayClock_.Waited(); }
 
 private:
     static constexpr int32_t kKeys = SessionScript::MaxKey + 1;
     static bool Scriptable(int32_t key) { return key >= 0 && key < kKeys; }
 
-    // Ends a read: what it saw counts as seen for the rest of the frame.
-    void Saw(bool& seen) {
-        seen = true;
+    ScriptPoint ThisRead() const { return {frame_, reads_}; }
+    // Ends an input read, as the replay's does: its input takes in what was
+    // written up to here.
+    void InputRead() {
+        replayInput_.CatchUp(ThisRead());
         ++reads_;
+    }
+    // What the read saw counts as seen for the rest of the frame.
+    void InputRead(bool& seen) {
+        seen = true;
+        InputRead();
     }
     // The change `e` at the current read, or at the frame's start when no
     // read of this frame has seen the value it changes.
     void Write(ScriptEvent e, bool seen);
+    // Hands `e`, written for this frame, to the replay's input and clock.
+    void Replay(ScriptEvent e);
     // A move seen by a read of the coordinate that changed; `seen`: whether a
     // read of this frame saw that coordinate before.
     void MouseMoved(int32_t x, int32_t y, bool seen);
     std::string Head() const;
-    uint32_t ClockNow() const { return clockBase_ + kClockStep * (waits_ - waitsAtBase_); }
-
-    static constexpr uint32_t kClockStep = 33;
 
     Platform& inner_;
     bool (*endRequested_)();
@@ -98,14 +108,11 @@ private:
     int32_t frame_ = 0;
     int32_t reads_ = 0;
 
-    // What the replay would answer, given the lines written so far.
-    std::array<bool, kKeys> held_{};
-    bool button_ = false;
-    int32_t mouseX_ = 0;
-    int32_t mouseY_ = 0;
-    uint32_t clockBase_ = 0;
-    uint32_t waits_ = 0;
-    uint32_t waitsAtBase_ = 0;
+    // The replay's own input and clock, handed every line as they are in
+    // the replay: at a read, before what is written for it, they answer what
+    // the replay will.
+    InputScript replayInput_;
+    ScriptedClock replayClock_;
 
     // Which values this frame's reads have seen.
     std::array<bool, kKeys> hitsSeen_{};
@@ -113,11 +120,11 @@ private:
     bool buttonSeen_ = false;
     bool mouseXSeen_ = false;
     bool mouseYSeen_ = false;
-    // Where the mouse is from this frame's start, while no read of the frame
-    // has seen it move: written when the frame ends, so that a later move no
-    // read saw coming replaces it. Once a move has been written at a read,
-    // later ones are written at theirs.
-    std::optional<std::pair<int32_t, int32_t>> mouseAtStart_;
+    // The move to write at this frame's start, while no read of the frame
+    // has seen the mouse move: written when the frame ends, so that a later
+    // move no read saw coming replaces it. Once a move has been written at a
+    // read, later ones are written at theirs.
+    std::optional<ScriptEvent> mouseAtStart_;
     bool mouseMovedAtARead_ = false;
 
     std::vector<std::unique_ptr<Timer>> timers_;

@@ -1,12 +1,10 @@
 #include "session/script.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "platform/platform.h"
-#include "platform/scripted/scripted_platform.h"
+#include "platform/decimal.h"
 
 namespace {
 
@@ -21,15 +19,6 @@ std::vector<std::string_view> Words(std::string_view line) {
         i = j;
     }
     return words;
-}
-
-bool ToInt(std::string_view word, int64_t lo, int64_t hi, int32_t& out) {
-    int64_t v = 0;
-    const char* end = word.data() + word.size();
-    auto [p, ec] = std::from_chars(word.data(), end, v);
-    if (ec != std::errc() || p != end || v < lo || v > hi) return false;
-    out = static_cast<int32_t>(v);
-    return true;
 }
 
 bool ToDouble(std::string_view word, double& out) {
@@ -122,7 +111,7 @@ private:
         if (action == "space") {
             if (!Arity(w, 1)) return false;
             e.kind = ScriptEvent::Kind::Hit;
-            e.key = KeySpace;
+            e.key = ScriptEvent::SpaceKey;
         } else if (action == "key" || action == "hold" || action == "release") {
             if (!Arity(w, 2) || !Int(w[1], 0, SessionScript::MaxKey, e.key)) return false;
             e.kind = action == "key" ? ScriptEvent::Kind::Hit
@@ -168,7 +157,10 @@ private:
         return true;
     }
     bool Int(std::string_view word, int64_t lo, int64_t hi, int32_t& out) {
-        if (ToInt(word, lo, hi, out)) return true;
+        if (const auto v = ParseDecimal(word, lo, hi)) {
+            out = static_cast<int32_t>(*v);
+            return true;
+        }
         return Fail(Quoted(word) + " is not a whole number from " + std::to_string(lo) + " to " +
                     std::to_string(hi));
     }
@@ -223,26 +215,6 @@ bool ParseSessionScript(std::string_view text, SessionScript& out, std::string& 
     return true;
 }
 
-void ApplySessionScript(const SessionScript& script, ScriptedPlatform& platform) {
-    platform.ForceSeed(script.seed);
-    platform.SetClockStep(script.clockStep);
-    for (double v : script.randoms) platform.QueueRandom(v);
-    for (const ScriptEvent& e : script.events) {
-        const ScriptPoint at{e.frame, e.read < 0 ? 0 : e.read};
-        switch (e.kind) {
-            case ScriptEvent::Kind::Hit: platform.HitKey(at, e.key); break;
-            case ScriptEvent::Kind::Hold: platform.HoldKey(at, e.key); break;
-            case ScriptEvent::Kind::Release: platform.ReleaseKey(at, e.key); break;
-            case ScriptEvent::Kind::Mouse: platform.MoveMouse(at, e.x, e.y); break;
-            case ScriptEvent::Kind::Down: platform.PressMouse(at); break;
-            case ScriptEvent::Kind::Up: platform.ReleaseMouse(at); break;
-            case ScriptEvent::Kind::Millis: platform.SetClockReading(at, e.ms); break;
-        }
-    }
-    // The run ends as if Escape were held at the top of the frame after the last.
-    platform.HoldKey(script.frames, KeyEscape);
-}
-
 std::string FormatRecordingHead(int32_t seed, int32_t clockStep) {
     return "version " + std::to_string(SessionScript::FormatVersion) + "\nseed " + std::to_string(seed) +
            "\nclock " + std::to_string(clockStep) + "\n";
@@ -253,7 +225,7 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
     if (e.read >= 0) line += " read " + std::to_string(e.read);
     switch (e.kind) {
         case ScriptEvent::Kind::Hit:
-            line += e.key == KeySpace ? std::string(" space") : " key " + std::to_string(e.key);
+            line += e.key == ScriptEvent::SpaceKey ? std::string(" space") : " key " + std::to_string(e.key);
             break;
         case ScriptEvent::Kind::Hold: line += " hold " + std::to_string(e.key); break;
         case ScriptEvent::Kind::Release: line += " release " + std::to_string(e.key); break;

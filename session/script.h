@@ -1,9 +1,10 @@
 #pragma once
-// Session scripts: one command per line, '#' starts a comment. A script
-// drives the scripted platform; a recording of a session in the window is a
-// script too, with the clock's readings, input that changed between two
-// reads of a frame, and after each frame a digest of the world. See README
-// for the commands.
+// The session script format, read and written: one command per line, '#'
+// starts a comment. A script gives what a session reads from outside; a
+// recording of a session in the window is a script too, with the clock's
+// readings, input that changed between two reads of a frame, and after each
+// frame a digest of the world. Every command is in session/FORMAT.md;
+// session/apply.h hands a script to the scripted platform.
 
 #include <cstdint>
 #include <map>
@@ -11,12 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/frame_step.h"
 #include "session/world_digest.h"
-
-class ScriptedPlatform;
 
 struct ScriptEvent {
     enum class Kind { Hit, Hold, Release, Mouse, Down, Up, Millis };
+    // The key `at F space` hits: Space, as the program reads it.
+    static constexpr int32_t SpaceKey = 32;
+
     int32_t frame = 0;
     // The read of the frame it takes effect before; -1 for the frame's start.
     int32_t read = -1;
@@ -38,7 +41,7 @@ struct SessionScript {
     int32_t version = 0;  // 0: no version line
     int32_t seed = DefaultSeed;
     int32_t frames = -1;  // required
-    int32_t clockStep = 33;
+    int32_t clockStep = FrameStepMs;
     std::vector<double> randoms;
     std::vector<ScriptEvent> events;
     std::map<int32_t, WorldDigest> digests;  // the world after frame F
@@ -52,9 +55,6 @@ struct SessionScript {
 // read as cut off: a last line without its line break is taken for half of
 // one and left out, and so are the lines after the last digest.
 bool ParseSessionScript(std::string_view text, SessionScript& out, std::string& why);
-
-// Hands the script's input and clock to the double; frame `frames` holds Escape.
-void ApplySessionScript(const SessionScript& script, ScriptedPlatform& platform);
 
 // The lines a recording is written in, each with its line break; the parser
 // reads them back as they were.

@@ -13,6 +13,7 @@
 #include "session/registry_index.h"
 #include "physics/constraint.h"
 #include "physics/verlet.h"
+#include "platform/decimal.h"
 #include "render/physics_image.h"
 
 const std::array<std::string_view, DigestFieldCount> DigestFieldNames = {
@@ -144,11 +145,9 @@ bool ParseHash(std::string_view t, uint32_t& out) {
 }
 
 bool ParseInteger(std::string_view t, uint32_t& out) {
-    const std::string_view digits = !t.empty() && t[0] == '-' ? t.substr(1) : t;
-    if (digits.empty() || digits.size() > 10 || !std::all_of(digits.begin(), digits.end(), IsDigit)) return false;
-    const long long v = std::strtoll(std::string(t).c_str(), nullptr, 10);
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    out = Bits(static_cast<int32_t>(v));
+    const auto v = ParseDecimal(t, INT32_MIN, INT32_MAX);
+    if (!v) return false;
+    out = Bits(static_cast<int32_t>(*v));
     return true;
 }
 

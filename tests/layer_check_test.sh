@@ -48,6 +48,10 @@ cases=(
   'physics/a.cpp|#include <cmath>|'
   'physics/a.cpp|#include "narrow.h"|'
   'physics/contact/a.cpp|#include "physics/verlet.h"|'
+  # A file with an entry of its own keeps to it, and is of its folder to others.
+  'session/script.cpp|#include "platform/scripted/scripted_platform.h"|session/script.cpp may include only from itself and: platform'
+  'session/script.cpp|#include "session/world_digest.h"|'
+  'tools/replay/a.cpp|#include "session/script.h"|'
 )
 
 for c in "${cases[@]}"; do

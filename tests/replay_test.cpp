@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +152,23 @@ TEST(Replay, BadCommandLinesExitWithStatusTwo) {
         const ReplayRun r = Replay(args);
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// --help and --version answer on standard output and run nothing, script or not.
+TEST(Replay, HelpAndVersionNeedNoScript) {
+    const std::string script = WriteScript("help.txt", "frames 3\n");
+    const std::regex release("tumble-replay [0-9]+\\.[0-9]+\\.[0-9]+\n");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--version"}, {"--version", script}, {"--help"}, {"--dump", "all", "--help"}}) {
+        const ReplayRun r = Replay(args);
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(r.err, "") << args[0];
+        if (args[0] == "--version") {
+            EXPECT_TRUE(std::regex_match(r.out, release)) << r.out;
+        } else {
+            EXPECT_EQ(r.out.rfind("usage: tumble-replay", 0), 0u) << r.out;
+        }
     }
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "session/script.h"
+#include "session/apply.h"
 #include "app/world_reset.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/test_random.h"

@@ -28,7 +28,7 @@
 #include "physics/verlet.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/finite_world.h"
-#include "session/script.h"
+#include "session/apply.h"
 
 namespace {
 

@@ -29,6 +29,9 @@ layers=(
   # The program's entry, the one place that wires the back end in.
   "app/main.cpp:platform platform/sdl physics render app"
   "session:platform platform/scripted physics render app"
+  # The format itself needs nothing but the platform's plain values.
+  "session/script.h:platform"
+  "session/script.cpp:platform"
   "tools:platform platform/system platform/png tools/common"
   "tools/common:platform platform/system platform/png app"
   "tools/replay:platform platform/system platform/png platform/scripted physics render app session tools/common"
@@ -55,11 +58,13 @@ for entry in "${layers[@]}"; do
   entries+=("${entry%%:*}")
 done
 
-# Sets `found` to the entry that PATH belongs to; empty for none.
+# Sets `found` to the entry that PATH belongs to; empty for none. With a
+# second argument, only folders count: an included header is of its folder.
 entry_of() {
   local e
   found=
   for e in "${entries[@]}"; do
+    [ $# -gt 1 ] && [[ $e == *.* ]] && continue
     if [[ $1 == "$e" || $1 == "$e"/* ]] && [ ${#e} -gt ${#found} ]; then found=$e; fi
   done
 }
@@ -91,11 +96,11 @@ while IFS= read -r -d '' file; do
     fi
     [ "${allowed[$layer]}" = "*" ] && continue
     [[ $header == */* ]] || continue  # a header beside the file
-    entry_of "$header"
+    entry_of "$header" folder
     target=$found
     [ "$target" = "$layer" ] && continue
-    # A program's entry belongs with its folder's own files.
-    [[ $layer == *.cpp && $target == "${layer%/*}" ]] && continue
+    # A file of its own entry belongs with its folder's other files.
+    [[ $layer == *.* && $target == "${layer%/*}" ]] && continue
     case " ${allowed[$layer]} " in
       *" $target "*) ;;
       *) report "$file:$line: includes \"$header\"; $layer may include only from itself and: ${allowed[$layer]:-nothing else}" ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages tumble needs; "run" for building and running the
-# program, "test" for everything the tests use as well. Installs only what is
-# missing, so a second call is quick and needs no network.
+# program, "test" for everything the tests use as well, "package" for building
+# and checking its Debian package. Installs only what is missing, so a second
+# call is quick and needs no network.
 set -euo pipefail
 
 run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev libpng-dev zlib1g-dev libgif-dev)
@@ -10,11 +11,15 @@ run_pkgs=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev libpng-de
 # pull them in.
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
            clang libclang-rt-14-dev)
+# What tools/package.sh builds and checks the Debian package with: CPack's
+# shlibdeps step runs dpkg-shlibdeps and asks `file` which files are programs.
+package_pkgs=("${run_pkgs[@]}" dpkg-dev file lintian desktop-file-utils appstream)
 
 case "${1:-run}" in
   run) wanted=("${run_pkgs[@]}") ;;
   test) wanted=("${test_pkgs[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  package) wanted=("${package_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac
 
 missing=()

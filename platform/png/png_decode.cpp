@@ -109,14 +109,6 @@ uint32_t BigEndian32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-// The size as the header states it, before libpng's own check turns an
-// oversized image into a bare "Invalid IHDR data".
-bool PeekSize(const uint8_t* data, size_t size, uint32_t& w, uint32_t& h) {
-    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
-    w = BigEndian32(data + 16);
-    h = BigEndian32(data + 20);
-    return true;
-}
 
 std::string FailureReason(const ReadState& s) {
     if (s.truncated) return "truncated";
@@ -186,6 +178,15 @@ void MakeBlackTransparent(std::vector<uint8_t>& pixels) {
 
 }  // namespace
 
+bool PngStatedSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height) {
+    if (data == nullptr || size < PngHeaderBytes || png_sig_cmp(data, 0, 8) != 0 ||
+        std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    width = BigEndian32(data + 16);
+    height = BigEndian32(data + 20);
+    return true;
+}
+
 bool DecodePng(const uint8_t* data, size_t size, int32_t flags, RgbaImage& out, std::string& why) {
     if (data == nullptr || size == 0) {
         why = "file is empty";
@@ -195,9 +196,11 @@ bool DecodePng(const uint8_t* data, size_t size, int32_t flags, RgbaImage& out, 
         why = "not a PNG file";
         return false;
     }
+    // The size as the header states it, before libpng's own check turns an
+    // oversized image into a bare "Invalid IHDR data".
     uint32_t w = 0;
     uint32_t h = 0;
-    if (PeekSize(data, size, w, h) && (w > MaxPngSide || h > MaxPngSide)) {
+    if (PngStatedSize(data, size, w, h) && (w > MaxPngSide || h > MaxPngSide)) {
         why = TooLarge(w, h);
         return false;
     }

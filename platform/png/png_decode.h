@@ -18,6 +18,14 @@ inline constexpr uint32_t MaxPngSide = 16384;
 // own alpha.
 inline constexpr int32_t PngKeyBlack = ImageDefaultFlags;
 
+// Bytes from the start of a PNG file up to the end of the size in its header.
+inline constexpr size_t PngHeaderBytes = 24;
+
+// The size the header states, from the first PngHeaderBytes of the data
+// alone, before anything is decoded; false when they are not a PNG
+// signature and header.
+bool PngStatedSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height);
+
 // Decodes every colour type and bit depth (palette, grey, grey + alpha, RGB,
 // RGBA, 16-bit, interlaced, tRNS). With the default flags (-1), pure black
 // turns transparent in an image that has no alpha channel and no tRNS.

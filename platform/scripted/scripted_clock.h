@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/frame_step.h"
 #include "platform/scripted/point_schedule.h"
 
 class ScriptedClock {
@@ -22,14 +23,21 @@ public:
     void SetReading(ScriptPoint at, int32_t ms) { readings_.At(at) = ms; }
 
     void Waited() { ++waits_; }
+    // Takes in the readings set up to `now`, not taken in yet.
+    void CatchUp(ScriptPoint now);
+    // The reading with what has been taken in so far.
+    int32_t Reading() const;
     // The reading at `now`, with what the script set up to there.
-    int32_t Now(ScriptPoint now);
+    int32_t Now(ScriptPoint now) {
+        CatchUp(now);
+        return Reading();
+    }
 
 private:
     std::map<int32_t, int32_t> afterWait_;
     PointSchedule<int32_t> readings_;
     // A 32-bit clock wraps: the arithmetic is unsigned.
     uint32_t start_ = 0;
-    uint32_t step_ = 33;
+    uint32_t step_ = FrameStepMs;
     uint32_t waits_ = 0;
 };

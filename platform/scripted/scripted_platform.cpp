@@ -53,8 +53,8 @@ Image* ScriptedPlatform::LoadImage(const std::string& name, int32_t flags, std::
     image->width = imageWidth_;
     image->height = imageHeight_;
     if (centreHandles_) {
-        image->handleX = static_cast<float>(imageWidth_ * 0.5);
-        image->handleY = static_cast<float>(imageHeight_ * 0.5);
+        image->handleX = CentredHandle(imageWidth_);
+        image->handleY = CentredHandle(imageHeight_);
     }
     images_.push_back(std::move(image));
     c.image = images_.back().get();

@@ -7,32 +7,19 @@
 #include <cstring>
 #include <numbers>
 
+#include "platform/sdl/band_workers.h"
 #include "platform/font8x16.h"
 #include "platform/sdl/picture_cull.h"
+#include "platform/sdl/placeable.h"
 #include "platform/rgba_image.h"
+#include "platform/sdl/canvas_image.h"
 #include "platform/sdl/draw_batch.h"
 #include "platform/sdl/solid_textures.h"
 #include "platform/sdl/texture.h"
 #include "platform/sdl/turned_copies.h"
 #include "platform/sdl/solid_mask.h"
 
-struct SdlCanvas::CanvasImage : Image {
-    SDL_Texture* texture = nullptr;
-    std::unique_ptr<SdlSolidTextures> solid;
-    std::unique_ptr<SdlTurnedCopies> turned;  // on the turned-copies path only
-
-    ~CanvasImage() {
-        turned.reset();
-        solid.reset();
-        if (texture != nullptr) SDL_DestroyTexture(texture);
-    }
-};
-
 namespace {
-
-// Coordinates SDL can take without overflowing its integer conversions;
-// false for NaN as well.
-bool Placeable(double v) { return std::fabs(v) < 1.0e7; }
 
 double Radians(float degrees) { return static_cast<double>(degrees) * std::numbers::pi / 180.0; }
 
@@ -65,19 +52,20 @@ void FillTurnedRect(SDL_Renderer* renderer, const DrawState& state, double x, do
     SDL_RenderGeometry(renderer, nullptr, vertices, 4, indices, 6);
 }
 
-SdlCanvas::Path PathFor(SDL_Renderer* renderer) {
+}  // namespace
+
+SdlCanvas::Path SdlCanvas::PathFor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
                           std::strcmp(info.name, "software") == 0;
     return software ? SdlCanvas::Path::TurnedCopies : SdlCanvas::Path::Batched;
 }
 
-}  // namespace
-
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : SdlCanvas(renderer, PathFor(renderer)) {}
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Path path)
-    : renderer_(renderer), path_(path), batch_(std::make_unique<SdlDrawBatch>(renderer)) {
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Path path, CanvasCacheBounds bounds)
+    : renderer_(renderer), path_(path), bounds_(bounds), batch_(std::make_unique<SdlDrawBatch>(renderer)),
+      workers_(std::make_unique<BandWorkers>(BandWorkers::HelpersHere())) {
     CreateGlyphAtlas();
 }
 
@@ -86,27 +74,11 @@ SdlCanvas::~SdlCanvas() {
     if (glyphs_ != nullptr) SDL_DestroyTexture(glyphs_);
 }
 
-namespace {
-
-// A power of two, so that a glyph's texture coordinates (its columns over the
-// width) are exact floats. SDL's software renderer turns them back into whole
-// columns by truncation, and a product a little short, as ARM64's SDL makes
-// when it fuses that multiply with the subtraction after it, would drop a
-// glyph's last column.
-constexpr int32_t GlyphAtlasWidth() {
-    int32_t width = 1;
-    while (width < GlyphCount * GlyphWidth) width *= 2;
-    return width;
-}
-
-}  // namespace
-
 // All glyphs side by side in one white strip; ink is opaque, the rest clear,
 // so colour and alpha modulation tint it. Sampled nearest to keep text crisp.
 void SdlCanvas::CreateGlyphAtlas() {
-    const int32_t width = GlyphAtlasWidth();
+    const int32_t width = GlyphCount * GlyphWidth;
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * GlyphHeight * 4, 255);
-    for (size_t at = 3; at < rgba.size(); at += 4) rgba[at] = 0;
     for (int32_t i = 0; i < GlyphCount; ++i) {
         for (int32_t y = 0; y < GlyphHeight; ++y) {
             for (int32_t x = 0; x < GlyphWidth; ++x) {
@@ -129,38 +101,49 @@ void SdlCanvas::SetScale(float sx, float sy) {
     state_.scaleY = sy;
 }
 
-Image* SdlCanvas::MakeImage(const RgbaImage& pixels, float handleX, float handleY, std::string& why) {
+Image* SdlCanvas::MakeImage(RgbaImage pixels, float handleX, float handleY, std::string& why) {
     const size_t expected = static_cast<size_t>(std::max(pixels.width, 0)) * std::max(pixels.height, 0) * 4;
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.pixels.size() != expected) {
         why = "the picture has no pixels";
         return nullptr;
     }
     auto image = std::make_unique<CanvasImage>();
-    image->texture =
-        MakeRgbaTexture(renderer_, pixels.width, pixels.height, pixels.pixels.data(), SDL_ScaleModeLinear);
+    image->pixels = std::move(pixels);
+    const RgbaImage& kept = image->pixels;
+    image->texture = MakeRgbaTexture(renderer_, kept.width, kept.height, kept.pixels.data(), SDL_ScaleModeLinear);
     if (image->texture == nullptr) {
         why = std::string("cannot make a texture of it: ") + SDL_GetError();
         return nullptr;
     }
-    image->width = pixels.width;
-    image->height = pixels.height;
+    image->width = kept.width;
+    image->height = kept.height;
     image->handleX = handleX;
     image->handleY = handleY;
-    image->solid = std::make_unique<SdlSolidTextures>(renderer_, pixels.pixels, pixels.width, pixels.height);
+    image->solid = std::make_unique<SdlSolidTextures>(renderer_, kept, bounds_.solidBytes);
     if (path_ == Path::TurnedCopies) {
-        image->turned = std::make_unique<SdlTurnedCopies>(renderer_, image->texture, pixels.width, pixels.height,
-                                                          handleX, handleY);
+        image->turned =
+            std::make_unique<SdlTurnedCopies>(renderer_, kept, handleX, handleY, bounds_.turnedBytes, *workers_);
     }
     images_.push_back(std::move(image));
     return images_.back().get();
 }
 
+size_t SdlCanvas::CachedBytes(const Image* image) const {
+    if (image == nullptr) return 0;
+    const auto& picture = static_cast<const CanvasImage&>(*image);
+    return picture.solid->Bytes() + (picture.turned != nullptr ? picture.turned->Bytes() : 0);
+}
+
 void SdlCanvas::Flush() {
+    ReleaseHeldBack();
     // A renderer that cannot draw geometry draws each call by itself from now on.
     if (!batch_->Flush() && path_ == Path::Batched) path_ = Path::Each;
 }
 
 void SdlCanvas::Cls() {
+    // The clear covers whatever was held back, as it covers all before it.
+    if (held_) ++hiddenDraws_;
+    held_.reset();
     Flush();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -225,30 +208,18 @@ void SdlCanvas::Place(SDL_Texture* texture, const SDL_Rect& src, int32_t texW, i
     batch_->AddQuad(texture, corners, uv, colour);
 }
 
-bool SdlCanvas::DrawTurnedCopy(const CanvasImage& picture, float x, float y, uint8_t alpha) {
-    const float turn = state_.rotation;
-    if (picture.turned == nullptr || turn == 0.0f || !std::isfinite(turn) || state_.scaleX != 1.0f ||
-        state_.scaleY != 1.0f)
-        return false;
-    const SdlTurnedCopies::Copy* copy = picture.turned->At(SdlTurnedCopies::WholeDegrees(turn));
-    if (copy == nullptr) return false;
-    SDL_SetTextureAlphaMod(copy->texture, alpha);
-    SDL_SetTextureColorMod(copy->texture, state_.Channel(state_.r), state_.Channel(state_.g),
-                           state_.Channel(state_.b));
-    const double left = double(x) + copy->left, top = double(y) + copy->top;
-    if (!Placeable(left) || !Placeable(top)) return true;
-    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(copy->width),
-                        static_cast<float>(copy->height)};
-    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &dst);
-    return true;
-}
-
 void SdlCanvas::DrawImage(const Image* image, float x, float y) {
     if (image == nullptr) return;
     const auto& picture = static_cast<const CanvasImage&>(*image);
     int32_t targetW = 0, targetH = 0;
     if (!TargetSize(targetW, targetH)) return;
     if (!PictureMayShow(picture, state_.scaleX, state_.scaleY, x, y, targetW, targetH)) return;
+    if (HoldBack(picture, x, y, targetW, targetH)) return;
+    ReleaseHeldBack();
+    DrawNow(picture, x, y, targetW, targetH);
+}
+
+void SdlCanvas::DrawNow(const CanvasImage& picture, float x, float y, int32_t targetW, int32_t targetH) {
     const uint8_t alpha = state_.AlphaByte();
     SDL_Texture* texture = picture.texture;
     uint8_t tint = alpha;
@@ -258,7 +229,7 @@ void SdlCanvas::DrawImage(const Image* image, float x, float y) {
         tint = 255;
     } else {
         if (alpha == 0) return;
-        if (DrawTurnedCopy(picture, x, y, alpha)) return;
+        if (DrawTurnedCopy(picture, x, y, alpha, targetW, targetH)) return;
     }
     if (texture == nullptr) return;
     const SDL_Rect all{0, 0, picture.width, picture.height};
@@ -267,6 +238,7 @@ void SdlCanvas::DrawImage(const Image* image, float x, float y) {
 }
 
 void SdlCanvas::DrawRect(float x, float y, float w, float h) {
+    ReleaseHeldBack();
     SDL_Color colour;
     SDL_BlendMode blend;
     if (!ShapeColour(state_, colour, blend)) return;
@@ -290,6 +262,7 @@ void SdlCanvas::DrawRect(float x, float y, float w, float h) {
 // Rasterised here rather than by SDL so every renderer lights the same pixels
 // and the end pixel is in or out as asked. Scale and rotation act about (x1, y1).
 void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool endPixel) {
+    ReleaseHeldBack();
     SDL_Color colour;
     SDL_BlendMode blend;
     if (!ShapeColour(state_, colour, blend)) return;
@@ -309,6 +282,7 @@ void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, bool endPixel) 
 }
 
 void SdlCanvas::DrawText(const std::string& text, float x, float y) {
+    ReleaseHeldBack();
     if (glyphs_ == nullptr) return;
     const uint8_t alpha = state_.AlphaByte();
     if (Solid() ? !SolidShowsAnything(alpha) : alpha == 0) return;
@@ -316,7 +290,7 @@ void SdlCanvas::DrawText(const std::string& text, float x, float y) {
         const int32_t code = static_cast<unsigned char>(text[i]);
         if (!HasGlyph(code)) continue;
         const SDL_Rect src{(code - FirstGlyph) * GlyphWidth, 0, GlyphWidth, GlyphHeight};
-        Place(glyphs_, src, GlyphAtlasWidth(), GlyphHeight, x, y, static_cast<double>(i) * GlyphWidth, 0.0,
+        Place(glyphs_, src, GlyphCount * GlyphWidth, GlyphHeight, x, y, static_cast<double>(i) * GlyphWidth, 0.0,
               GlyphWidth, GlyphHeight, Solid() ? 255 : alpha);
     }
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int32_t width, int32_t height, std::string& why,
-                                                   std::optional<SdlCanvas::Path> path) {
+                                                   std::optional<SdlCanvas::Path> path, CanvasCacheBounds bounds) {
     // The same 32-bit layout a window's surface has.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (surface == nullptr) {
@@ -18,7 +18,7 @@ std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int32_t width, int32_t height
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    auto canvas = path ? std::make_unique<SdlCanvas>(renderer, *path) : std::make_unique<SdlCanvas>(renderer);
+    auto canvas = std::make_unique<SdlCanvas>(renderer, path ? *path : SdlCanvas::PathFor(renderer), bounds);
     return std::unique_ptr<SdlOffscreen>(new SdlOffscreen(surface, renderer, std::move(canvas)));
 }
 

@@ -21,9 +21,11 @@ public:
 
     // Returns nullptr with SDL's reason in `why` when the surface or its
     // renderer cannot be made. The canvas takes the software renderer's own
-    // path unless `path` names another.
+    // path unless `path` names another, and the usual bounds of its caches
+    // unless `bounds` are given.
     static std::unique_ptr<SdlOffscreen> Create(int32_t width, int32_t height, std::string& why,
-                                                std::optional<SdlCanvas::Path> path = std::nullopt);
+                                                std::optional<SdlCanvas::Path> path = std::nullopt,
+                                                CanvasCacheBounds bounds = CanvasCacheBounds{});
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;

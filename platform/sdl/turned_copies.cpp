@@ -4,16 +4,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-SdlTurnedCopies::SdlTurnedCopies(SDL_Renderer* renderer, SDL_Texture* picture, int32_t width, int32_t height,
-                                 float handleX, float handleY)
-    : renderer_(renderer), picture_(picture), width_(width), height_(height), handleX_(handleX),
-      handleY_(handleY) {}
+#include "platform/sdl/band_workers.h"
+#include "platform/rgba_image.h"
+
+namespace {
+
+size_t BytesOf(const TurnedFrame& frame) {
+    return static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4;
+}
+
+}  // namespace
+
+SdlTurnedCopies::SdlTurnedCopies(SDL_Renderer* renderer, const RgbaImage& pixels, float handleX, float handleY,
+                                 size_t boundBytes, BandWorkers& workers)
+    : renderer_(renderer), pixels_(pixels), workers_(workers), opaque_(pixels), handleX_(handleX), handleY_(handleY), bound_(boundBytes) {}
 
 SdlTurnedCopies::~SdlTurnedCopies() {
-    for (const Copy& c : made_)
-        if (c.texture != nullptr) SDL_DestroyTexture(c.texture);
+    for (Kept& k : kept_) Drop(k);
+    if (scratch_ != nullptr) SDL_DestroyTexture(scratch_);
 }
 
 int32_t SdlTurnedCopies::WholeDegrees(double rotation) {
@@ -22,53 +31,90 @@ int32_t SdlTurnedCopies::WholeDegrees(double rotation) {
     return static_cast<int32_t>(whole);
 }
 
-const SdlTurnedCopies::Copy* SdlTurnedCopies::At(int32_t degrees) {
+TurnedFrame SdlTurnedCopies::FrameAt(int32_t degrees) const {
+    return TurnedRaster(pixels_, handleX_, handleY_, degrees).Frame();
+}
+
+bool SdlTurnedCopies::Opaque(int32_t degrees, const SDL_Rect& part) const {
+    if (degrees < 0 || degrees >= 360) return false;
+    return TurnedRaster(pixels_, handleX_, handleY_, degrees).Opaque(part.x, part.y, part.w, part.h, opaque_);
+}
+
+void SdlTurnedCopies::Drop(Kept& kept) {
+    if (kept.copy.texture == nullptr) return;
+    SDL_DestroyTexture(kept.copy.texture);
+    bytes_ -= BytesOf(kept.copy.frame);
+    kept = Kept{};
+}
+
+const SdlTurnedCopies::Copy* SdlTurnedCopies::Whole(int32_t degrees) {
     if (failed_ || degrees < 0 || degrees >= 360) return nullptr;
-    Copy& c = made_[static_cast<size_t>(degrees)];
-    if (c.texture != nullptr) return &c;
-    const double theta = degrees * std::numbers::pi / 180.0;
-    const double cs = std::cos(theta), sn = std::sin(theta);
-    const double hx = handleX_, hy = handleY_;
-    const double corners[4][2] = {{-hx, -hy}, {width_ - hx, -hy}, {width_ - hx, height_ - hy}, {-hx, height_ - hy}};
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        const double px = corners[i][0] * cs - corners[i][1] * sn, py = corners[i][0] * sn + corners[i][1] * cs;
-        x0 = i == 0 ? px : std::min(x0, px);
-        y0 = i == 0 ? py : std::min(y0, py);
-        x1 = i == 0 ? px : std::max(x1, px);
-        y1 = i == 0 ? py : std::max(y1, py);
+    Kept& k = kept_[static_cast<size_t>(degrees)];
+    if (k.copy.texture != nullptr) {
+        k.lastUse = ++uses_;
+        return &k.copy;
     }
-    // A pixel to spare on each side for the filtered edge.
-    const double left = std::floor(x0) - 1.0, top = std::floor(y0) - 1.0;
-    const int32_t width = static_cast<int32_t>(std::ceil(x1) + 1.0 - left);
-    const int32_t height = static_cast<int32_t>(std::ceil(y1) + 1.0 - top);
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (copy == nullptr || SDL_SetRenderTarget(renderer_, copy) != 0) {
-        if (copy != nullptr) SDL_DestroyTexture(copy);
+    const TurnedFrame frame = FrameAt(degrees);
+    const size_t need = BytesOf(frame);
+    if (need > bound_ / kWholeShare) return nullptr;
+    while (bytes_ + need > bound_) {
+        Kept* oldest = nullptr;
+        for (Kept& other : kept_)
+            if (other.copy.texture != nullptr && (oldest == nullptr || other.lastUse < oldest->lastUse)) oldest = &other;
+        if (oldest == nullptr) break;
+        Drop(*oldest);
+    }
+    SDL_Texture* copy = MakeWhole(degrees, frame);
+    if (copy == nullptr) {
         failed_ = true;
         return nullptr;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    // The picture's own pixels, alpha included, turned into the clear copy.
-    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(picture_, 255);
-    SDL_SetTextureColorMod(picture_, 255, 255, 255);
-    const SDL_FRect dst{static_cast<float>(-left - hx), static_cast<float>(-top - hy), static_cast<float>(width_),
-                        static_cast<float>(height_)};
-    const SDL_FPoint centre{static_cast<float>(hx), static_cast<float>(hy)};
-    const int drawn = SDL_RenderCopyExF(renderer_, picture_, nullptr, &dst, degrees, &centre, SDL_FLIP_NONE);
-    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(renderer_, previous);
-    if (drawn != 0) {
+    k.copy = Copy{copy, frame};
+    k.lastUse = ++uses_;
+    bytes_ += need;
+    return &k.copy;
+}
+
+SDL_Texture* SdlTurnedCopies::MakeWhole(int32_t degrees, const TurnedFrame& frame) {
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          frame.width, frame.height);
+    if (copy == nullptr) return nullptr;
+    if (!FillTexture(copy, degrees, SDL_Rect{0, 0, frame.width, frame.height})) {
         SDL_DestroyTexture(copy);
-        failed_ = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
-    c = {copy, static_cast<float>(left), static_cast<float>(top), width, height};
-    return &c;
+    return copy;
+}
+
+bool SdlTurnedCopies::FillTexture(SDL_Texture* texture, int32_t degrees, const SDL_Rect& part) {
+    const SDL_Rect at{0, 0, part.w, part.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &at, &pixels, &pitch) != 0) return false;
+    const TurnedRaster raster(pixels_, handleX_, handleY_, degrees);
+    uint32_t* out = static_cast<uint32_t*>(pixels);
+    const int32_t words = pitch / 4;
+    workers_.Run(part.h, part.w, [&](int32_t first, int32_t end) {
+        raster.Fill(part.x, part.y + first, part.w, end - first, out + static_cast<size_t>(first) * words, words);
+    });
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return true;
+}
+
+SDL_Texture* SdlTurnedCopies::Part(int32_t degrees, const SDL_Rect& part) {
+    if (degrees < 0 || degrees >= 360 || part.w <= 0 || part.h <= 0) return nullptr;
+    if (part.w > scratchW_ || part.h > scratchH_) {
+        if (scratch_ != nullptr) SDL_DestroyTexture(scratch_);
+        scratchW_ = std::max(part.w, scratchW_);
+        scratchH_ = std::max(part.h, scratchH_);
+        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchW_,
+                                     scratchH_);
+        if (scratch_ == nullptr) {
+            scratchW_ = scratchH_ = 0;
+            return nullptr;
+        }
+    }
+    return FillTexture(scratch_, degrees, part) ? scratch_ : nullptr;
 }

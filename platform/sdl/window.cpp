@@ -12,10 +12,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/area_scale.h"
 #include "platform/system/executable_folder.h"
 #include "platform/program_name.h"
 #include "platform/tick_schedule.h"
-#include "platform/png/png_decode.h"
+#include "platform/png/picture_file.h"
 #include "platform/random.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/input.h"
@@ -164,7 +165,7 @@ public:
         // Hidden until the renderer is made: making an OpenGL renderer replaces
         // the window with a new one, and nobody should see or find the first.
         const Uint32 flags = SDL_WINDOW_HIDDEN | (depth != 0 ? SDL_WINDOW_FULLSCREEN : 0);
-        window_ = SDL_CreateWindow("tumble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        window_ = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (window_ == nullptr) {
             why = std::string("cannot open the window: ") + SDL_GetError();
             return false;
@@ -188,19 +189,19 @@ public:
 
     void AutoCentreHandles(int32_t on) override { centreHandles_ = on != 0; }
 
+    // From the current folder, which Start made the program's own.
     Image* LoadImage(const std::string& name, int32_t flags, std::string& why) override {
-        const auto fail = [&](const std::string& reason) -> Image* {
-            why = "cannot load \"" + name + "\" from " + CurrentFolder() + ": " + reason;
+        const std::string folder = CurrentFolder();
+        if (canvas_ == nullptr) {
+            why = "cannot load \"" + name + "\" from " + folder + ": the window is not open";
             return nullptr;
-        };
-        if (canvas_ == nullptr) return fail("the window is not open");
-        RgbaImage pixels;
-        std::string reason;
-        if (!LoadPngFile(name, flags, pixels, reason)) return fail(reason);
-        const float hx = centreHandles_ ? static_cast<float>(pixels.width * 0.5) : 0.0f;
-        const float hy = centreHandles_ ? static_cast<float>(pixels.height * 0.5) : 0.0f;
-        Image* image = canvas_->MakeImage(pixels, hx, hy, reason);
-        return image != nullptr ? image : fail(reason);
+        }
+        Picture picture;
+        if (!LoadPicture(folder, name, flags, centreHandles_, PictureRead::Whole, picture, why)) return nullptr;
+        if (!iconSet_) iconSet_ = ShowAsIcon(picture.pixels);
+        Image* image = canvas_->MakeImage(std::move(picture.pixels), picture.handleX, picture.handleY, why);
+        if (image == nullptr) why = "cannot load \"" + name + "\" from " + folder + ": " + why;
+        return image;
     }
 
     // The frame timer's wait comes before: presenting never waits for the display.
@@ -249,6 +250,23 @@ public:
     double RandomRange(double lo, double hi) override { return random_.Range(lo, hi); }
 
 private:
+    // The program's first picture is its window's icon too: the desktop then
+    // shows the program by what it draws. A large one is shrunk first: the
+    // X server refuses an icon property of a photo's size.
+    bool ShowAsIcon(const RgbaImage& picture) {
+        constexpr int32_t kLargestIcon = 128;
+        const bool large = picture.width > kLargestIcon || picture.height > kLargestIcon;
+        const RgbaImage shrunk = large ? FitInSquare(picture, kLargestIcon) : RgbaImage{};
+        const RgbaImage& pixels = large ? shrunk : picture;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(pixels.pixels.data()), pixels.width, pixels.height, 32, pixels.width * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (icon == nullptr) return false;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+        return true;
+    }
+
     // Every query first takes in what the window has reported meanwhile,
     // within the bound SdlInput::kFreshness.
     InputState& Input() {
@@ -262,6 +280,7 @@ private:
     std::unique_ptr<SdlX11Frame> frame_;  // what the renderer draws into, when it is not the window
     std::unique_ptr<SdlCanvas> canvas_;
     bool centreHandles_ = false;
+    bool iconSet_ = false;
     SdlInput input_;
     RandomSource random_;
     std::vector<std::unique_ptr<SdlTimer>> timers_;

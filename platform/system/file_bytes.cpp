@@ -1,7 +1,9 @@
 #include "platform/system/file_bytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "platform/system/portable_file.h"
@@ -19,9 +21,8 @@ struct Fd {
     }
 };
 
-}  // namespace
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
+// The whole file, or its first `count` bytes.
+bool ReadBytes(const std::string& path, std::optional<size_t> count, std::vector<uint8_t>& out, std::string& why) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         const int err = errno;
@@ -46,13 +47,13 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
         why = "cannot read file: " + SystemError(errno);
         return false;
     }
-    if (static_cast<uint64_t>(st.st_size) > MaxReadFileBytes) {
+    if (!count && static_cast<uint64_t>(st.st_size) > MaxReadFileBytes) {
         why = "file is too large";
         return false;
     }
     std::vector<uint8_t> bytes;
     try {
-        bytes.resize(static_cast<size_t>(st.st_size));
+        bytes.resize(count ? std::min(*count, static_cast<size_t>(st.st_size)) : static_cast<size_t>(st.st_size));
     } catch (const std::bad_alloc&) {
         why = "out of memory";
         return false;
@@ -72,6 +73,16 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
     bytes.resize(got);
     out = std::move(bytes);
     return true;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
+    return ReadBytes(path, std::nullopt, out, why);
+}
+
+bool ReadFileStart(const std::string& path, size_t count, std::vector<uint8_t>& out, std::string& why) {
+    return ReadBytes(path, count, out, why);
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {

@@ -16,7 +16,7 @@
 #include "platform/scripted/scripted_platform.h"
 #include "tests/finite_world.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "session/script.h"
+#include "session/apply.h"
 
 namespace {
 

@@ -5,14 +5,7 @@
 
 #include "platform/png/png_decode.h"
 #include "platform/sdl/canvas.h"
-
-inline RgbaImage Filled(int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    RgbaImage img;
-    img.width = w;
-    img.height = h;
-    for (int32_t i = 0; i < w * h; ++i) img.pixels.insert(img.pixels.end(), {r, g, b, a});
-    return img;
-}
+#include "tests/filled_image.h"
 
 inline const char* NameOf(SdlCanvas::Path path) {
     switch (path) {

@@ -12,21 +12,10 @@ record=$(readlink -f "$1")
 replay=$(readlink -f "$2")
 work=$(mktemp -d)
 . "$(dirname "$0")/window_lib.sh"
+. "$(dirname "$0")/record_lib.sh"
 
 start_xvfb
 cd "$work"
-
-start_recording() {
-  "$record" "$1" >"$work/out.log" 2>"$work/err.log" &
-  app_pid=$!
-  if ! find_window; then
-    fail "no window appeared: $(cat "$work/err.log")"; exit 1
-  fi
-  focus_window || fail "the recorder's window did not take the focus"
-}
-
-# What a clean replay of N frames says.
-verified() { [ "$1" = 1 ] && echo "verified 1 checkpoint" || echo "verified $1 checkpoints"; }
 
 # The lines of FILE that end in a line break: a recording's last one may be
 # half written.
@@ -61,7 +50,7 @@ frame=$(last_digest k.rec.partial)
 out=$("$replay" k.rec.partial 2>&1)
 result=$?
 [ "$result" = 4 ] && [ "$frame" -gt 0 ] \
-  && [ "$out" = "tumble-replay: k.rec.partial: the recording was cut off after frame $frame; $(verified $((frame + 1)))" ] \
+  && [ "$out" = "tumble-replay: k.rec.partial: the recording was cut off after frame $frame; $(verified $((frame + 1)) | sed "s/^tumble-replay: //")" ] \
   && pass "FILE.partial replays its $((frame + 1)) frames, every digest verified, and status 4" \
   || fail "replay of k.rec.partial: status $result, $out"
 [ "$(grep -c ' space$' k.rec.partial)" -ge 3 ] && pass "the boxes dropped are in FILE.partial" \
@@ -91,7 +80,7 @@ out=$("$replay" t.rec 2>&1)
 result=$?
 [ "$status" = 143 ] && [ ! -e t.rec.partial ] && [ "$(head -n 1 t.rec)" = "version 1" ] \
   && [ "$(tail -n 2 t.rec | tr '\n' ' ')" = "frames $frames end " ] \
-  && [ "$result" = 0 ] && [ "$out" = "tumble-replay: $(verified "$frames")" ] \
+  && [ "$result" = 0 ] && [ "$out" = "$(verified "$frames")" ] \
   && pass "SIGTERM: FILE complete with its frame count before its end line, no FILE.partial, replayed clean" \
   || fail "SIGTERM: status $status; replay $result, $out; $(ls)"
 

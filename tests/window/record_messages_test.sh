@@ -11,6 +11,7 @@ record=$(readlink -f "$1")
 replay=$(readlink -f "$2")
 work=$(mktemp -d)
 . "$(dirname "$0")/window_lib.sh"
+. "$(dirname "$0")/record_lib.sh"
 
 cd "$work"
 
@@ -26,9 +27,6 @@ record_to_end() {
   app_pid=
   msg=$(cat "$work/err.log")
 }
-
-# What a clean replay of N frames says.
-verified() { [ "$1" = 1 ] && echo "tumble-replay: verified 1 checkpoint" || echo "tumble-replay: verified $1 checkpoints"; }
 
 # FILE as it was (its old text) and no FILE.partial beside it.
 untouched() { [ "$(cat "$1")" = "an older session" ] && [ ! -e "$1.partial" ]; }

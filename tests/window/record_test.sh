@@ -10,19 +10,10 @@ record=$(readlink -f "$1")
 replay=$(readlink -f "$2")
 work=$(mktemp -d)
 . "$(dirname "$0")/window_lib.sh"
+. "$(dirname "$0")/record_lib.sh"
 
 start_xvfb
 cd "$work"
-
-start_recording() {
-  "$record" "$1" >"$work/out.log" 2>"$work/err.log" &
-  app_pid=$!
-  if ! find_window; then
-    fail "no window appeared"; cat "$work/err.log"; exit 1
-  fi
-  focus_window || fail "the recorder's window did not take the focus"
-  wait_drawn || fail "the recorder drew no frame"
-}
 
 # Moves the mouse to (x, y) of the window and waits until a frame shows it
 # there: the pick line starts at the mouse, in white over whatever is below.
@@ -32,16 +23,6 @@ move_seen() {
   line_at_mouse() { [ "$(white_pixels "$1" "3x3+$((x - 1))+$((y - 1))")" -gt 0 ]; }
   shot_until "$work/moved.png" "$window_deadline" line_at_mouse
 }
-
-# "verified N checkpoints" for a recording of N frames, and status 0.
-replays_clean() {
-  local rec=$1 frames out
-  frames=$(sed -n 's/^frames //p' "$rec")
-  out=$("$replay" "$rec" 2>&1)
-  [ $? = 0 ] && [[ $out =~ ^tumble-replay:\ verified\ $frames\ checkpoints?$ ]] && [ "$frames" -gt 0 ]
-}
-
-complete() { [ "$(tail -n 1 "$1")" = end ] && [ "$(head -n 1 "$1")" = "version 1" ]; }
 
 # --- an unwritable file is refused before any window opens ---------------------------
 "$record" "$work/no-such-folder/s.rec" >"$work/out.log" 2>"$work/err.log" &
@@ -122,7 +103,9 @@ if find_window; then
   # The status line: "frame N  1x", then "  paused" while paused.
   # Right-aligned to x = 799; 30 cells hold the longest line and reach
   # nothing of the overlay's.
-  status_of() { text_at "$1" $((799 - 30 * 8)) 1 30; }
+  # The pick line may cross the cells left of it, so the line is taken from
+  # "frame" on.
+  status_of() { text_at "$1" $((799 - 30 * 8)) 1 30 | sed -n 's/^.*\(frame [0-9].*\)$/\1/p'; }
   status_shown() { status_of "$1" | grep -q '^frame [0-9]'; }
   shot_until paused-1.png "$window_deadline" status_shown && pass "the window shows its status line at the top right" \
     || fail "no status line at the top right: '$(status_of paused-1.png)'"

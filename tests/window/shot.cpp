@@ -3,6 +3,10 @@
 // picture is read in once, never printed pixel by pixel as text.
 //
 //   shot take WINDOW FILE.png      the window's 800 x 600 client area
+//   shot picture FILE W H R G B R G B
+//                                  writes a W x H opaque picture, a gradient
+//                                  from the first colour at the left to the
+//                                  second at the right
 //   shot pixel FILE X Y            "r g b"
 //   shot warm FILE W H X Y         pixels of the box picture's warm wood in
 //                                  the rectangle: red well above blue
@@ -19,6 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -116,9 +121,33 @@ char CellAt(const Picture& picture, int32_t left, int32_t top) {
     return '?';
 }
 
+int MakePicture(char** argv) {
+    RgbaImage rgba;
+    rgba.width = std::atoi(argv[3]);
+    rgba.height = std::atoi(argv[4]);
+    if (rgba.width <= 0 || rgba.height <= 0) return Fail("the picture needs a width and a height");
+    int from[3], to[3];
+    for (int c = 0; c < 3; ++c) {
+        from[c] = std::atoi(argv[5 + c]);
+        to[c] = std::atoi(argv[8 + c]);
+    }
+    rgba.pixels.resize(static_cast<size_t>(rgba.width) * rgba.height * 4);
+    for (int32_t x = 0; x < rgba.width; ++x) {
+        uint8_t px[4] = {0, 0, 0, 255};
+        for (int c = 0; c < 3; ++c)
+            px[c] = static_cast<uint8_t>(from[c] + (to[c] - from[c]) * int64_t{x} / std::max(rgba.width - 1, 1));
+        for (int32_t y = 0; y < rgba.height; ++y)
+            std::memcpy(&rgba.pixels[(static_cast<size_t>(y) * rgba.width + x) * 4], px, 4);
+    }
+    std::string why;
+    if (!SavePngFile(rgba, argv[2], why)) return Fail(std::string(argv[2]) + ": " + why);
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr,
-                 "usage: shot take WINDOW FILE | pixel FILE X Y | warm FILE W H X Y | white FILE W H X Y |\n"
+                 "usage: shot take WINDOW FILE | picture FILE W H R G B R G B | pixel FILE X Y |\n"
+                 "       warm FILE W H X Y | white FILE W H X Y |\n"
                  "       warm-centre FILE | text FILE X Y CELLS\n");
     return 2;
 }
@@ -129,6 +158,7 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::string query = argv[1];
     if (query == "take") return argc == 4 ? Take(argv[2], argv[3]) : Usage();
+    if (query == "picture") return argc == 11 ? MakePicture(argv) : Usage();
 
     Picture picture;
     std::string why;

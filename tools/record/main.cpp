@@ -17,11 +17,12 @@
 #include "platform/program_name.h"
 #include "platform/sdl/window.h"
 #include "tools/common/termination.h"
+#include "tools/common/version.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tumble-record FILE\n"
+    "usage: tumble-record FILE | --version | --help\n"
     "Runs tumble in its window and records the session into FILE.partial as it goes, renamed to\n"
     "FILE when the session ends (Escape, SIGTERM, Ctrl+C or a lost display). A recorder that is\n"
     "killed leaves FILE.partial. tumble-replay FILE replays a recording and checks every frame.\n";
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
     SetProgramName("tumble-record");
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tumble-record %s\n", kTumbleVersion);
         return 0;
     }
     if (argc != 2 || argv[1][0] == '\0') {

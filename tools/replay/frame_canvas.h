@@ -20,7 +20,7 @@ class FrameCanvas : public DrawSink {
 public:
     // A picture of the canvas's own from the pixels, with its handle at
     // (handleX, handleY); nullptr with a reason in `why`.
-    virtual Image* MakeImage(const RgbaImage& pixels, float handleX, float handleY, std::string& why) = 0;
+    virtual Image* MakeImage(RgbaImage pixels, float handleX, float handleY, std::string& why) = 0;
     // Everything drawn so far, every pixel opaque.
     virtual RgbaImage Snapshot() = 0;
 };

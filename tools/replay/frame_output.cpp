@@ -4,13 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tools/common/gif_encode.h"
+#include "platform/frame_step.h"
 #include "platform/png/png_encode.h"
+#include "tools/common/gif_encode.h"
 
 namespace {
 
-// The pace of the frame timer a frame was made under.
-constexpr int32_t kFrameMs = 33;
 constexpr int32_t kWidth = 800;
 constexpr int32_t kHeight = 600;
 
@@ -50,7 +49,7 @@ bool FrameOutput::Save(int32_t frame, const RgbaImage& picture, std::string& why
     }
     if (gif_ != nullptr) {
         std::string reason;
-        if (!gif_->AddFrame(picture.pixels, PixelLayout::Rgba, kFrameMs * every_, reason)) {
+        if (!gif_->AddFrame(picture.pixels, PixelLayout::Rgba, FrameStepMs * every_, reason)) {
             why = "cannot write the GIF " + gifPath_ + ": " + reason;
             gif_.reset();
             return false;

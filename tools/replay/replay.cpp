@@ -9,7 +9,7 @@
 
 #include "app/frame_loop.h"
 #include "tools/common/frame_timing.h"
-#include "session/script.h"
+#include "session/apply.h"
 #include "session/world_digest.h"
 #include "physics/constraint.h"
 #include "physics/contact.h"
@@ -204,8 +204,8 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
     ReplayOptions o;
     std::string why;
     if (!ParseReplayOptions(args, o, why)) return Failed(err, why + " (see --help)", 2);
-    if (o.help) {
-        std::fputs(ReplayUsage(), out);
+    if (o.help || o.version) {
+        std::fputs(o.help ? ReplayUsage() : ReplayVersion().c_str(), out);
         return 0;
     }
     for (const auto& [asked, option, able] : {std::tuple{!o.pngDir.empty(), "--png", drawing.canvas != nullptr},

@@ -1,8 +1,10 @@
 #include "tools/replay/replay_options.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
+
+#include "platform/decimal.h"
+#include "tools/common/version.h"
 
 namespace {
 
@@ -26,12 +28,14 @@ constexpr const char* kUsage =
     "  --stats               print counts and per-frame timings at the end\n"
     "  --contact MODE        the particle contact step: fast (the default, grid-accelerated)\n"
     "                        or literal (every particle against every other); same results\n"
+    "  --version             show the release\n"
     "  --help                show this text\n";
 
 bool ParseFrame(std::string_view s, int32_t& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && out >= 0;
+    const auto v = ParseDecimal(s, 0, INT32_MAX);
+    if (!v) return false;
+    out = static_cast<int32_t>(*v);
+    return true;
 }
 
 bool ParseDumpList(std::string_view list, ReplayOptions& o) {
@@ -64,6 +68,8 @@ bool ParseRange(std::string_view s, int32_t& from, int32_t& to) {
 
 const char* ReplayUsage() { return kUsage; }
 
+std::string ReplayVersion() { return std::string("tumble-replay ") + kTumbleVersion + "\n"; }
+
 bool CheckFramesInSession(const ReplayOptions& o, int32_t frames, std::string& why) {
     const auto past = [&](const char* option, int32_t frame) {
         if (frame < frames) return false;
@@ -90,6 +96,8 @@ bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& o, 
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--dump") {
@@ -138,7 +146,7 @@ bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& o, 
             return false;
         }
     }
-    if (!o.help && o.script.empty()) {
+    if (!o.help && !o.version && o.script.empty()) {
         why = "no script given";
         return false;
     }

@@ -25,6 +25,7 @@ struct ReplayOptions {
     bool stats = false;
     ContactMode contact = ContactMode::Fast;
     bool help = false;
+    bool version = false;
 
     bool Traced(int32_t frame) const { return traceFrom <= frame && frame <= traceTo; }
     bool Dumped(int32_t frame) const { return dumpAll || dumpFrames.count(frame) != 0; }
@@ -39,3 +40,6 @@ bool CheckFramesInSession(const ReplayOptions& options, int32_t frames, std::str
 
 // The text --help shows.
 const char* ReplayUsage();
+
+// The line --version shows: the program and its release.
+std::string ReplayVersion();

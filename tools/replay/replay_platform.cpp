@@ -1,6 +1,8 @@
 #include "tools/replay/replay_platform.h"
 
-#include "platform/png/png_decode.h"
+#include <utility>
+
+#include "platform/png/picture_file.h"
 #include "platform/system/executable_folder.h"
 
 ReplayPlatform::ReplayPlatform(std::unique_ptr<FrameCanvas> canvas) : canvas_(std::move(canvas)) {}
@@ -8,17 +10,15 @@ ReplayPlatform::~ReplayPlatform() = default;
 
 Image* ReplayPlatform::LoadImage(const std::string& name, int32_t flags, std::string& why) {
     // The replay keeps the user's current folder for its own paths, so the
-    // picture is looked up beside the executable explicitly.
-    const std::string folder = ExecutableFolder();
-    RgbaImage decoded;
-    if (!LoadPngFile(folder + "/" + name, flags, decoded, why)) {
-        why = "cannot load \"" + name + "\" from " + folder + ": " + why;
-        return nullptr;
-    }
-    SetImageSize(decoded.width, decoded.height);
+    // picture is looked up beside the executable explicitly. Without frames
+    // to draw, only the picture's size matters.
+    Picture picture;
+    const PictureRead read = canvas_ == nullptr ? PictureRead::SizeOnly : PictureRead::Whole;
+    if (!LoadPicture(ExecutableFolder(), name, flags, false, read, picture, why)) return nullptr;
+    SetImageSize(picture.width, picture.height);
     Image* recorded = ScriptedPlatform::LoadImage(name, flags, why);
     if (canvas_ == nullptr || recorded == nullptr) return recorded;
-    return canvas_->MakeImage(decoded, recorded->handleX, recorded->handleY, why);
+    return canvas_->MakeImage(std::move(picture.pixels), recorded->handleX, recorded->handleY, why);
 }
 
 void ReplayPlatform::Draw(const DrawCall& call) {

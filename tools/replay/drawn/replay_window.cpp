@@ -7,8 +7,8 @@
 
 #include "app/frame_loop.h"
 #include "tools/common/frame_timing.h"
-#include "session/script.h"
 #include "platform/forwarding_platform.h"
+#include "session/apply.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_platform.h"
 #include "platform/sdl/window.h"

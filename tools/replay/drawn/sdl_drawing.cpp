@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/sdl/offscreen.h"
 #include "tools/replay/drawn/replay_window.h"
@@ -13,8 +14,8 @@ public:
     explicit OffscreenCanvas(std::unique_ptr<SdlOffscreen> offscreen) : offscreen_(std::move(offscreen)) {}
 
     void Draw(const DrawCall& call) override { offscreen_->Canvas().Draw(call); }
-    Image* MakeImage(const RgbaImage& pixels, float handleX, float handleY, std::string& why) override {
-        return offscreen_->Canvas().MakeImage(pixels, handleX, handleY, why);
+    Image* MakeImage(RgbaImage pixels, float handleX, float handleY, std::string& why) override {
+        return offscreen_->Canvas().MakeImage(std::move(pixels), handleX, handleY, why);
     }
     RgbaImage Snapshot() override { return offscreen_->Snapshot(); }
 

@@ -1,0 +1,30 @@
+# Removes what the last `cmake --install` of this build folder installed, as
+# its install_manifest.txt lists it, and the folders of tumble's own that it
+# leaves empty. Folders that others share (bin, share/man/man1, ...) stay.
+# The manifest does not hold DESTDIR: give the same DESTDIR as the install.
+#   [DESTDIR=...] cmake -DMANIFEST=build/install_manifest.txt -P uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} is missing (cmake --install writes it)")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(own_folders "")
+foreach(path ${installed})
+  set(path "$ENV{DESTDIR}${path}")
+  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+    message(STATUS "Removing ${path}")
+    file(REMOVE "${path}")
+  endif()
+  get_filename_component(folder "${path}" DIRECTORY)
+  get_filename_component(name "${folder}" NAME)
+  if(name STREQUAL "tumble")
+    list(APPEND own_folders "${folder}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES own_folders)
+foreach(folder ${own_folders})
+  file(GLOB left "${folder}/*")
+  if(NOT left)
+    message(STATUS "Removing ${folder}")
+    file(REMOVE_RECURSE "${folder}")
+  endif()
+endforeach()
