@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -37,16 +38,22 @@ int tumble_play() {
     return RunTumble(*window);
 }
 
-// tumble-record: the session as tumble plays it, recorded in memory. When it
-// ends, by Escape or the page's stop, the recording is tumble_recording's.
+// tumble-record: the session as tumble plays it, its frames handed over as
+// the desktop's recorder hands them to its file, and kept here. When it ends,
+// by Escape or the page's stop, the recording is tumble_recording's.
 int tumble_record() {
     SetProgramName("tumble-record");
     const std::unique_ptr<Platform> window = MakeSdlPlatform();
     SessionRecorder recorder(*window, StopAsked);
+    recorder.StreamTo([](std::string_view lines) { recording += lines; });
     const int status = RunTumble(recorder);
     // A session that never started records nothing, as on the desktop.
-    if (status == 0) recording = recorder.Text();
-    return status;
+    if (status != 0) {
+        recording.clear();
+        return status;
+    }
+    recording += recorder.Ending();
+    return 0;
 }
 
 // Ends a recorded session at the next frame's top, as Escape held would.
