@@ -27,18 +27,8 @@ t0=$(date +%s)
 
 native=${TUMBLE_NATIVE_REPLAY:-}
 if [ -z "$native" ]; then
-  # A native replay of its own, built once for the checks of every target:
-  # they may run side by side, and the test command's own builds may be
-  # mid-way while they start.
   native=$root/build-cross-native/tools/replay/tumble-replay
-  mkdir -p build-cross-native
-  if ! flock build-cross-native/.lock bash -c '
-      { [ -f build-cross-native/CMakeCache.txt ] ||
-          cmake -S . -B build-cross-native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLE_TESTS=OFF -DTUMBLE_BENCH=OFF; } &&
-        cmake --build build-cross-native -j'"$jobs"' --target tumble-replay' >"$build/native-build.log" 2>&1; then
-    echo "check.sh: the native replay did not build; see $build/native-build.log" >&2
-    exit 1
-  fi
+  bash tools/cross/native.sh "$build/native-build.log" tumble-replay || exit 1
 fi
 native_s=$(( $(date +%s) - t0 ))
 out=$build/check

@@ -7,7 +7,7 @@ set -uo pipefail
 record=$(readlink -f "$1")
 out=$(readlink -f "$2")
 work=$(mktemp -d)
-. "$(dirname "$0")/../../tests/window_lib.sh"
+. "$(dirname "$0")/../../tests/window/window_lib.sh"
 
 start_xvfb
 "$record" "$out" >"$work/out.log" 2>"$work/err.log" &

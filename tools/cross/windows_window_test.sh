@@ -10,7 +10,7 @@ zip=$(readlink -f "${1:-$root/build-windows/tumble-windows-x64.zip}")
 [ -f "$zip" ] && [ -f "$root/build-windows/wine.env" ] ||
   { echo "FAIL: no $zip: run bash tools/cross.sh windows first"; exit 1; }
 work=$(mktemp -d)
-. "$root/tests/window_lib.sh"
+. "$root/tests/window/window_lib.sh"
 . "$root/build-windows/wine.env"
 
 # wine's server outlives the program by a few seconds; the next test waits for it.
