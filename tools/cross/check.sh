@@ -60,9 +60,10 @@ for script in "${sessions[@]}"; do
   pids+=($!)
 done
 # The unit tests under qemu, beside the replays: everything but the window
-# tests (there is no ARM64 X server) and the soak (the native build's).
+# tests (their programs would need an ARM64 X server's tools), the soak and
+# the layer check (the native build's).
 if [ "$target" = arm64 ]; then
-  ctest --test-dir "$build" -j"$jobs" -LE soak -E '^(window_|record_test|layer_check_test)' --output-on-failure \
+  ctest --test-dir "$build" -j"$jobs" --timeout 600 -LE 'soak|window' -E '^layer_check_test$' --output-on-failure \
     >"$out/ctest.log" 2>&1 &
   ctest_pid=$!
 fi
