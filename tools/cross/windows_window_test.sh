@@ -3,10 +3,11 @@
 # made by bash tools/cross.sh windows), unpacked into a folder of its own and
 # run by wine on an Xvfb server of its own: its window appears, Space drops
 # boxes that show in a screenshot, and Escape held ends it with status 0.
-# Then tumble-record.exe: the recording grows in FILE.partial while it runs,
-# locked against a second recorder; Escape renames it over FILE, a recording
-# the x86-64 replay verifies; a recorder killed leaves FILE.partial, which
-# replays as cut off, and which the next recorder will not write over.
+# Then tumble-record.exe: the recording grows in FILE.partial while it runs
+# (an empty one left before is replaced), locked against a second recorder;
+# Escape renames it over FILE, a recording the x86-64 replay verifies; a
+# recorder killed leaves FILE.partial, which replays as cut off, and which
+# the next recorder will not write over.
 # Usage: windows_window_test.sh [ZIP]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -75,14 +76,17 @@ app_pid=
 wineserver -w 2>/dev/null
 
 # --- tumble-record.exe: streamed, locked, renamed over FILE at the end -----------------
-# A file that is there already: the rename Windows refuses by default.
+# A file that is there already: the rename Windows refuses by default. And
+# an empty FILE.partial nobody holds, as a recorder killed before its first
+# frame leaves: it is replaced.
 echo "not a recording" >win.rec
+: >win.rec.partial
 digests() { grep -c '^digest ' "$1" 2>/dev/null; }
 grown() { [ "$(digests win.rec.partial)" -ge 30 ]; }
 if start_exe tumble-record.exe win.rec; then
   for _ in 1 2 3; do xdotool key space; done
   poll "$window_deadline" grown && [ "$(cat win.rec)" = "not a recording" ] &&
-    pass "tumble-record.exe streams its frames into win.rec.partial and leaves win.rec as it was" ||
+    pass "tumble-record.exe replaces an empty win.rec.partial, streams its frames there and leaves win.rec as it was" ||
     fail "win.rec.partial did not grow while recording: $(digests win.rec.partial) frames"
   first=$app_pid
   wine "$dir/tumble-record.exe" win.rec >"$work/second.out" 2>"$work/second.err"
