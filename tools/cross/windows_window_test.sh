@@ -40,7 +40,7 @@ for f in tumble.exe tumble-record.exe tumble-replay.exe physimg.png README.txt S
 done
 
 start_xvfb
-cd "$work"
+cd "$work" || exit 1
 # The program's own process: wine runs the .exe in the process it was started as.
 start_exe() {
   local exe=$1
