@@ -63,13 +63,13 @@ std::string ProgramFolder() {
     return folder;
 }
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
 // The variable's value, or nullptr when it is unset or empty.
 const char* SetInEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
 // A desktop of X11 or Wayland, named by the environment.
 bool OpenDisplay(std::string& why) {
     const char* x11 = SetInEnvironment("DISPLAY");
@@ -112,6 +112,8 @@ std::string CurrentFolder() {
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override {
+        // What the hook would finish is finished, or let go, by now.
+        if (started_) StopWatchingForLostDisplay();
         canvas_.reset();
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         frame_.reset();
