@@ -4,11 +4,12 @@
 # each fuzz target for about a minute in a clang build), and beside them the
 # stages that need builds of their own: the Debian package installed and
 # removed, the cross builds for ARM64, WebAssembly and Windows compared with
-# the native physics, and the page in a browser. The window tests start their
+# the native physics, the page in a browser, and the window tests of a build
+# without Xlib. The window tests start their
 # own Xvfb servers. Each build folder is configured with a new cache
 # (cmake --fresh, CMake 3.24 or later), so no option cached by an earlier run
 # carries over, and the configure output shows, warnings included.
-# TUMBLE_STAGES (default "package cross web") names the side stages to run.
+# TUMBLE_STAGES (default "package cross web nox11") names the side stages to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
@@ -31,10 +32,11 @@ start_stage() {
   stage_names+=("$name")
   echo "=== stage $name started (build-stages/$name.log) ==="
 }
-wanted() { [[ " ${TUMBLE_STAGES-package cross web} " == *" $1 "* ]]; }
+wanted() { [[ " ${TUMBLE_STAGES-package cross web nox11} " == *" $1 "* ]]; }
 wanted package && start_stage package bash tools/package_test.sh
 wanted cross && [ -f tools/cross/stages.sh ] && start_stage cross bash tools/cross/stages.sh
 wanted web && [ -f tools/web_test.sh ] && start_stage web bash tools/web_test.sh
+wanted nox11 && start_stage nox11 bash tools/nox11_test.sh
 
 # --- native suites ----------------------------------------------------------------------
 run_suite() {

@@ -1,7 +1,13 @@
 // Built in place of platform/sdl/x11/ where there is no Xlib (Windows, a
-// browser, or TUMBLE_X11 off): no frame is handed to an X server, the
-// renderer draws into the window through SDL, and a lost display ends the
-// program as SDL's own X11 driver ends it.
+// browser, or TUMBLE_X11 off): no frame is handed to an X server, and the
+// renderer draws into the window through SDL. A lost X server ends the
+// process as SDL's X11 driver has Xlib end it: Xlib's own line, "X connection
+// to DISPLAY broken (explicit kill or server shutdown).", and exit(1). The
+// program never calls exit itself, so an exit while the display is watched
+// is the library's, and the hook runs from there.
+
+#include <csignal>
+#include <cstdlib>
 
 #include "platform/sdl/x11/display_watch.h"
 #include "platform/sdl/x11/shared_frame.h"
@@ -22,6 +28,27 @@ void SdlX11Frame::AwaitCopied() {}
 // Never called: Create made no frame. Turns the images as the real one does.
 void SdlX11Frame::Hand() { current_ = 1 - current_; }
 
-void WatchForLostDisplay(const char*) {}
+namespace {
 
-void RunBeforeDisplayLostEnd(void (*)()) {}
+void (*DisplayLostHook)() = nullptr;
+bool watching = false;
+
+void AtLibraryExit() {
+    if (watching && DisplayLostHook != nullptr) DisplayLostHook();
+}
+
+}  // namespace
+
+void WatchForLostDisplay(const char*) {
+#ifdef SIGPIPE
+    // As the X11 build: a write to a server that has gone reaches Xlib as a
+    // broken connection, not as SIGPIPE ending the process without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    static const bool registered = std::atexit(AtLibraryExit) == 0;
+    watching = registered;
+}
+
+void StopWatchingForLostDisplay() { watching = false; }
+
+void RunBeforeDisplayLostEnd(void (*hook)()) { DisplayLostHook = hook; }

@@ -125,6 +125,8 @@ public:
     // A page's canvas outlives the program and keeps its last frame, which
     // closing the window would blank.
     ~SdlPlatform() override {
+        // What the hook would finish is finished, or let go, by now.
+        if (started_) StopWatchingForLostDisplay();
 #if !defined(__EMSCRIPTEN__)
         canvas_.reset();
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);

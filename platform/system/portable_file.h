@@ -1,10 +1,13 @@
 #pragma once
-// The few POSIX file calls the platform uses, made to mean the same on
-// Windows (MinGW's C runtime): files are opened as bytes, never as text that
-// turns "\n" into "\r\n"; a descriptor is not inherited by programs started
-// from this one; there are no symbolic links to tell apart; a rename
-// replaces an existing destination, as POSIX rename does; and a folder's
-// name in a path ends in either slash.
+// The few POSIX file calls the platform and the tools use, made to mean the
+// same on Windows (MinGW's C runtime): files are opened as bytes, never as
+// text that turns "\n" into "\r\n"; a descriptor is not inherited by
+// programs started from this one; there are no symbolic links to tell apart;
+// a rename replaces an existing destination, as POSIX rename does; a
+// folder's name in a path ends in either slash. A writer's lock on its file
+// (TryLockFile: false when another open file holds it) lets another process
+// tell the file is in use, and keeps neither from reading it. SyncFileData
+// syncs what was written, and the size, not the times.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,12 +20,22 @@
 
 // Either ends a folder's name in a path (std::filesystem writes "\\").
 inline constexpr const char* PathSeparators = "\\/";
-// Windows has no links for lstat to stop at: the file is what stat sees.
 inline constexpr int OpenAsBytes = O_BINARY;
 inline constexpr int OpenNoInherit = O_NOINHERIT;
+// Windows has no links for lstat or O_NOFOLLOW to stop at: the file is what
+// stat sees. Nor FIFOs, whose open would wait for a writer.
+inline constexpr int OpenNoFollow = 0;
+inline constexpr int OpenNoWait = 0;
 inline int LinkStat(const char* path, struct stat* st) { return ::stat(path, st); }
 inline bool IsSymbolicLink(const struct stat&) { return false; }
 inline int SyncFile(int fd) { return ::_commit(fd); }
+inline int SyncFileData(int fd) { return ::_commit(fd); }
+// LockFileEx on one byte far past any end the file reaches, as Windows'
+// locks keep every other process from reading what they cover.
+bool TryLockFile(int fd);
+// Removes the file at `path`, open as `fd`, and closes fd; 0 or -1 with
+// errno set. Windows removes no file that is open: closed first.
+int RemoveOpenFile(const char* path, int fd);
 // MoveFileEx with MOVEFILE_REPLACE_EXISTING, where rename refuses an
 // existing destination; 0 or -1 with errno set, as rename.
 int RenameOver(const char* from, const char* to);
@@ -30,12 +43,25 @@ int RenameOver(const char* from, const char* to);
 // same on every system.
 inline void StandardOutputAsBytes() { ::_setmode(::_fileno(stdout), O_BINARY); }
 #else
+#include <sys/file.h>
+
 inline constexpr const char* PathSeparators = "/";
 inline constexpr int OpenAsBytes = 0;
 inline constexpr int OpenNoInherit = O_CLOEXEC;
+inline constexpr int OpenNoFollow = O_NOFOLLOW;
+inline constexpr int OpenNoWait = O_NONBLOCK;
 inline int LinkStat(const char* path, struct stat* st) { return ::lstat(path, st); }
 inline bool IsSymbolicLink(const struct stat& st) { return S_ISLNK(st.st_mode); }
 inline int SyncFile(int fd) { return ::fsync(fd); }
+inline int SyncFileData(int fd) { return ::fdatasync(fd); }
+inline bool TryLockFile(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+// Removed while still open, so that the lock taken through fd keeps other
+// writers away until it is gone.
+inline int RemoveOpenFile(const char* path, int fd) {
+    const int removed = ::unlink(path);
+    ::close(fd);
+    return removed;
+}
 inline int RenameOver(const char* from, const char* to) { return std::rename(from, to); }
 inline void StandardOutputAsBytes() {}
 #endif

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # tumble-record's messages name tumble-record, on every way a session fails
 # to start or ends badly: no display, no picture, the display lost while
-# recording. One line each and status 1; a session that never started leaves
-# FILE as it was and nothing beside it, and a lost display still leaves FILE
-# complete.
+# recording (in a build without Xlib, Xlib's own line says that). One line
+# each and status 1; a session that never started leaves FILE as it was and
+# nothing beside it, and a lost display still leaves FILE complete.
 # Usage: record_messages_test.sh path/to/tumble-record path/to/tumble-replay
 set -uo pipefail
 
@@ -60,14 +60,14 @@ display_name=$DISPLAY
 stop_xvfb
 wait_exit "$window_deadline"
 app_pid=
-msg=$(cat "$work/err.log")
+msg=$(tr -d '\r' <"$work/err.log")
 frames=$(sed -n 's/^frames //p' l.rec 2>/dev/null)
 out=$("$replay" l.rec 2>&1)
 result=$?
-[ "$status" = 1 ] && [ "$msg" = "tumble-record: lost the connection to the display $display_name" ] \
+[ "$status" = 1 ] && [ "$msg" = "$(lost_display_line tumble-record "$display_name")" ] \
   && [ ! -e l.rec.partial ] && [ "$(tail -n 1 l.rec)" = end ] \
   && [ "$result" = 0 ] && [ "$out" = "$(verified "$frames")" ] \
-  && pass "a lost display: one line that names tumble-record, status 1, FILE complete and replayable" \
+  && pass "a lost display: its one line, status 1, FILE complete and replayable" \
   || fail "lost display: status $status, $msg; replay $result, $out; $(ls)"
 
 finish

@@ -134,10 +134,12 @@ end_app
 # --- the X server ends while recording -------------------------------------------------
 start_recording lost.rec
 drop_box || fail "Space dropped no box"
+lost_display=$DISPLAY
 stop_xvfb
 wait_exit "$window_deadline"
 app_pid=
-[ "$status" = 1 ] && grep -q "^tumble-record: lost the connection to the display" "$work/err.log" && complete lost.rec \
+[ "$status" = 1 ] && [ "$(tr -d '\r' <"$work/err.log")" = "$(lost_display_line tumble-record "$lost_display")" ] \
+  && complete lost.rec \
   && replays_clean lost.rec && pass "a lost display: status 1, and the recording is complete and replayable" \
   || fail "lost display: status $status; $(cat "$work/err.log"); $(tail -n 1 lost.rec 2>&1)"
 

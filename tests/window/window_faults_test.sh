@@ -196,8 +196,8 @@ picture_case unreadable "cannot read file: Permission denied"
 start_app
 stop_xvfb
 wait_exit "$window_deadline"
-msg=$(cat "$work/err.log")
-if [ "$status" = 1 ] && [ "$(echo "$msg" | wc -l)" = 1 ] && [ "$msg" = "tumble: lost the connection to the display $display" ]; then
+msg=$(tr -d '\r' <"$work/err.log")
+if [ "$status" = 1 ] && [ "$(echo "$msg" | wc -l)" = 1 ] && [ "$msg" = "$(lost_display_line tumble "$display")" ]; then
   pass "X server ended: one line, status 1"
 else
   fail "X server ended: status $status, message: $msg"

@@ -276,6 +276,19 @@ ctrl_c_in_terminal() {
   poll "$window_deadline" window_gone "$wid" >/dev/null
 }
 
+# The one line PROGRAM ends with when the X server goes away under it, on
+# the display DISPLAY. Built with Xlib (TUMBLE_X11=1) the program says so
+# itself; without, SDL's X11 driver leaves it to Xlib, whose line ends in a
+# carriage return (take it off before comparing).
+x11=${TUMBLE_X11:?the window tests need TUMBLE_X11, 1 or 0: whether the programs were built with Xlib}
+lost_display_line() {
+  if [ "$x11" = 1 ]; then
+    echo "$1: lost the connection to the display $2"
+  else
+    echo "X connection to $2 broken (explicit kill or server shutdown)."
+  fi
+}
+
 # The closing line of a window test.
 finish() {
   if [ "$failures" -gt 0 ]; then

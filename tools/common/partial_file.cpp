@@ -1,17 +1,12 @@
 #include "tools/common/partial_file.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <system_error>
 
+#include "platform/system/portable_file.h"
 #include "tools/common/replace_target.h"
+#include "tools/common/termination.h"
 
 namespace {
 
@@ -29,21 +24,21 @@ uint64_t SteadyMs() {
 // replaced; any other is kept.
 int CreatePartial(const std::string& partial, const std::string& target, std::string& why) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | OpenNoInherit | OpenAsBytes, 0666);
         if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
+            TryLockFile(fd);
             return fd;
         }
         if (errno != EEXIST) {
             why = CreateFailure(target, errno);
             return -1;
         }
-        const int old = ::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        const int old = ::open(partial.c_str(), O_RDONLY | OpenNoFollow | OpenNoInherit | OpenNoWait | OpenAsBytes);
         struct stat st {};
         const bool empty = old >= 0 && ::fstat(old, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
-        const bool held = old >= 0 && ::flock(old, LOCK_EX | LOCK_NB) != 0;
-        if (empty && !held) ::unlink(partial.c_str());
-        if (old >= 0) ::close(old);
+        const bool held = old >= 0 && !TryLockFile(old);
+        if (empty && !held) RemoveOpenFile(partial.c_str(), old);
+        else if (old >= 0) ::close(old);
         if (!empty || held) {
             why = held ? NameOf(partial) + " is being written by another recorder"
                        : NameOf(partial) + " already exists (a recording that did not end keeps its frames there): "
@@ -83,11 +78,7 @@ bool PartialFile::Open(const std::string& path, std::string& why) {
         error_.clear();
     }
     // The program's signals are for its main thread, which asks about them between frames.
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
-    syncer_ = std::thread([this] { Syncer(); });
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    syncer_ = ThreadWithoutSignals([this] { Syncer(); });
     return true;
 }
 
@@ -98,7 +89,7 @@ void PartialFile::Syncer() {
         if (!syncWanted_) return;
         syncWanted_ = false;
         lock.unlock();
-        const bool synced = ::fdatasync(fd_) == 0;
+        const bool synced = SyncFileData(fd_) == 0;
         const int err = errno;
         lock.lock();
         if (synced) ++syncs_;
@@ -164,7 +155,7 @@ bool PartialFile::Finish(std::string& why) {
     if (fd_ < 0) Fail("cannot write file: not open");
     StopSyncer();
     if (!Failed()) {
-        if (::fdatasync(fd_) != 0) Fail(SystemError(errno));
+        if (SyncFileData(fd_) != 0) Fail(SystemError(errno));
         else {
             const std::lock_guard<std::mutex> lock(mutex_);
             ++syncs_;
@@ -172,7 +163,7 @@ bool PartialFile::Finish(std::string& why) {
     }
     if (fd_ >= 0 && ::close(fd_) != 0) Fail(SystemError(errno));
     fd_ = -1;
-    if (!Failed() && std::rename(partial_.c_str(), target_.c_str()) != 0) Fail(SystemError(errno));
+    if (!Failed() && RenameOver(partial_.c_str(), target_.c_str()) != 0) Fail(SystemError(errno));
     const std::lock_guard<std::mutex> lock(mutex_);
     if (!error_.empty()) {
         why = error_;

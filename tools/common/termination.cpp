@@ -1,7 +1,10 @@
 #include "tools/common/termination.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -41,4 +44,18 @@ void EndAsTerminated() {
     if (signal == 0) return;
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+std::thread ThreadWithoutSignals(std::function<void()> body) {
+#ifdef _WIN32
+    return std::thread(std::move(body));
+#else
+    // A thread starts with the mask of the thread that made it.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    std::thread thread(std::move(body));
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return thread;
+#endif
 }

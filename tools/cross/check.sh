@@ -27,18 +27,8 @@ t0=$(date +%s)
 
 native=${TUMBLE_NATIVE_REPLAY:-}
 if [ -z "$native" ]; then
-  # A native replay of its own, built once for the checks of every target:
-  # they may run side by side, and the test command's own builds may be
-  # mid-way while they start.
   native=$root/build-cross-native/tools/replay/tumble-replay
-  mkdir -p build-cross-native
-  if ! flock build-cross-native/.lock bash -c '
-      { [ -f build-cross-native/CMakeCache.txt ] ||
-          cmake -S . -B build-cross-native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLE_TESTS=OFF -DTUMBLE_BENCH=OFF; } &&
-        cmake --build build-cross-native -j'"$jobs"' --target tumble-replay' >"$build/native-build.log" 2>&1; then
-    echo "check.sh: the native replay did not build; see $build/native-build.log" >&2
-    exit 1
-  fi
+  bash tools/cross/native.sh "$build/native-build.log" tumble-replay || exit 1
 fi
 native_s=$(( $(date +%s) - t0 ))
 out=$build/check
@@ -70,9 +60,10 @@ for script in "${sessions[@]}"; do
   pids+=($!)
 done
 # The unit tests under qemu, beside the replays: everything but the window
-# tests (there is no ARM64 X server) and the soak (the native build's).
+# tests (their programs would need an ARM64 X server's tools), the soak and
+# the layer check (the native build's).
 if [ "$target" = arm64 ]; then
-  ctest --test-dir "$build" -j"$jobs" -LE soak -E '^(window_|record_test|layer_check_test)' --output-on-failure \
+  ctest --test-dir "$build" -j"$jobs" --timeout 600 -LE 'soak|window' -E '^layer_check_test$' --output-on-failure \
     >"$out/ctest.log" 2>&1 &
   ctest_pid=$!
 fi

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One cross stage of the test command, for one target: the cache's own test,
 # the build, its checks against the native build and, for Windows, the zip's
-# window test. Stages
-# of different targets run side by side.
+# window test. tools/cross/stages.sh runs the stages of every target side by
+# side.
 #   bash tools/cross/stage.sh arm64|wasm|windows
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -13,7 +13,9 @@ bash tools/cross.sh "$target"
 t1=$(date +%s)
 bash tools/cross/check.sh "$target"
 t2=$(date +%s)
+times="build $((t1 - t0))s, check $((t2 - t1))s"
 if [ "$target" = windows ]; then
   bash tools/cross/windows_window_test.sh
+  times="$times, window test $(( $(date +%s) - t2 ))s"
 fi
-echo "stage $target: build $((t1 - t0))s, check $((t2 - t1))s, window test $(( $(date +%s) - t2 ))s"
+echo "stage $target: $times"

@@ -12,12 +12,13 @@ namespace {
 
 char LostDisplayName[256] = "";
 void (*DisplayLostHook)() = nullptr;
+bool watching = false;
 
 int OnDisplayLost(Display*) {
     std::fprintf(stderr, "%s: lost the connection to the display%s%s\n", ProgramName(),
                  LostDisplayName[0] != '\0' ? " " : "", LostDisplayName);
     std::fflush(stderr);
-    if (DisplayLostHook != nullptr) DisplayLostHook();
+    if (watching && DisplayLostHook != nullptr) DisplayLostHook();
     std::_Exit(1);
 }
 
@@ -29,6 +30,9 @@ void WatchForLostDisplay(const char* name) {
     // A write to the socket of a server that has gone would otherwise end the
     // process by SIGPIPE, before Xlib sees the broken connection and says so.
     std::signal(SIGPIPE, SIG_IGN);
+    watching = true;
 }
+
+void StopWatchingForLostDisplay() { watching = false; }
 
 void RunBeforeDisplayLostEnd(void (*hook)()) { DisplayLostHook = hook; }
