@@ -38,6 +38,9 @@ async function record(t) {
   for (const x of [320, 350, 380, 410, 440, 470]) if (await moveSeen(t, page, view, x, 200)) moves += 1;
   await page.mouse.up();
   t.check('record.html: the mouse moves are seen while the button is held', moves === 7, () => `${moves} of 7`);
+  // The mouse rests by the triangle's left corner, so that the pick line
+  // stays short and clear of the status line that watch.html reads.
+  await moveSeen(t, page, view, 100, 560);
   await page.keyboard.press('a');
   await dropOneBox(t, page, view);
   const download = page.waitForEvent('download', { timeout: t.deadline * 1000 });
