@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-test-nox11
+mkdir -p "$dir"
 cmake --fresh -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLE_X11=OFF -DTUMBLE_TESTS=ON -DTUMBLE_BENCH=OFF \
-  >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+  >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
 cmake --build "$dir" -j"$(nproc)" --target tumble tumble-record tumble-replay shot focus_thief close_box window_cost
 # Its own libraries: SDL's X11 driver still loads Xlib underneath.
 if readelf -d "$dir/tumble" | grep -E 'NEEDED.*(libX11|libXext)'; then

@@ -11,6 +11,7 @@
 #include "platform/font8x16.h"
 #include "platform/sdl/picture_cull.h"
 #include "platform/sdl/placeable.h"
+#include "platform/sdl/texel_coordinate.h"
 #include "platform/rgba_image.h"
 #include "platform/sdl/canvas_image.h"
 #include "platform/sdl/draw_batch.h"
@@ -202,7 +203,7 @@ void SdlCanvas::Place(SDL_Texture* texture, const SDL_Rect& src, int32_t texW, i
         const double px = x + (pu * c - pv * s), py = y + (pu * s + pv * c);
         if (!Placeable(px) || !Placeable(py)) return;
         corners[i] = SDL_FPoint{static_cast<float>(px), static_cast<float>(py)};
-        uv[i] = SDL_FPoint{static_cast<float>(texel[i][0] / texW), static_cast<float>(texel[i][1] / texH)};
+        uv[i] = SDL_FPoint{TexelCoordinate(texel[i][0], texW), TexelCoordinate(texel[i][1], texH)};
     }
     const SDL_Color colour{state_.Channel(state_.r), state_.Channel(state_.g), state_.Channel(state_.b), alpha};
     batch_->AddQuad(texture, corners, uv, colour);

@@ -280,8 +280,8 @@ ctrl_c_in_terminal() {
 # the display DISPLAY. Built with Xlib (TUMBLE_X11=1) the program says so
 # itself; without, SDL's X11 driver leaves it to Xlib, whose line ends in a
 # carriage return (take it off before comparing).
-x11=${TUMBLE_X11:?the window tests need TUMBLE_X11, 1 or 0: whether the programs were built with Xlib}
 lost_display_line() {
+  local x11=${TUMBLE_X11:?the window tests that end the display need TUMBLE_X11, 1 or 0: whether the programs were built with Xlib}
   if [ "$x11" = 1 ]; then
     echo "$1: lost the connection to the display $2"
   else

@@ -58,7 +58,7 @@ target_finish() {
         /usr/x86_64-w64-mingw32/lib)
   rm -rf "$stage" "$build/tumble-windows-x64.zip"
   mkdir -p "$stage"
-  cp "$build/app/tumble.exe" "$build/tools/record/tumble-record.exe" "$build/tools/replay/tumble-replay.exe" \
+  cp "$build/tumble.exe" "$build/tools/record/tumble-record.exe" "$build/tools/replay/tumble-replay.exe" \
     assets/physimg.png "$stage/"
   sed 's/$/\r/' tools/cross/windows-README.txt >"$stage/README.txt"  # Windows line ends
   for exe in "$stage"/*.exe; do windows_dlls "$exe" "${dirs[@]}"; done | sort -u | xargs -r cp -t "$stage/"
