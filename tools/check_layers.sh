@@ -38,6 +38,7 @@ layers=(
   "tools/replay/drawn:platform platform/system platform/png platform/scripted platform/sdl physics render app session tools/common tools/replay"
   "tools/replay/main.cpp:platform platform/system platform/scripted platform/sdl physics render app session tools/common tools/replay tools/replay/drawn"
   "tools/record:platform platform/system platform/sdl app session tools/common"
+  "tools/web:platform platform/sdl platform/sdl/testing physics app session tools/common tools/replay tools/replay/drawn"
   "bench:platform platform/system platform/png platform/scripted platform/sdl platform/sdl/testing physics physics/contact render app session tools/common"
   "tests:*"
 )

@@ -60,6 +60,10 @@ void SdlInput::HandlePending() {
     while (SDL_PollEvent(&event) != 0) Handle(event);
 }
 
+void SdlInput::HandleQueued() {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) HandlePending();
+}
+
 void SdlInput::WaitAndHandle(uint32_t ms) {
     Polled();
     SDL_Event event;

@@ -23,11 +23,19 @@ public:
     void Handle(const SDL_Event& event);
     // Handles every event already queued, without waiting.
     void HandlePending();
+    // The same, once SDL's queue says it holds an event. In a page, events
+    // reach the queue only while the program waits, and telling the time is
+    // a call out to the page, where looking at the queue is not.
+    void HandleQueued();
     // What a query calls first: handles the queued events unless that was
     // done less than kFreshness ago. Inline: the particle pass makes four
     // queries per particle, and telling the time is most of their cost.
     void Refresh() {
+#if defined(__EMSCRIPTEN__)
+        HandleQueued();
+#else
         if (sincePoll_.Passed()) HandlePending();
+#endif
     }
     // Waits up to `ms` for an event and handles it, with those queued before it.
     void WaitAndHandle(uint32_t ms);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,17 @@
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// SDL's clock starts with the program, which a page starts at nearly the same
+// millisecond every time, so the random seed read from it would repeat; the
+// page's own clock starts when the page began to load.
+uint32_t NowMs() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+#else
 uint32_t NowMs() { return SDL_GetTicks(); }
+#endif
 
 std::string rendererName;
 
@@ -111,14 +122,18 @@ std::string CurrentFolder() {
 
 class SdlPlatform final : public Platform {
 public:
+    // A page's canvas outlives the program and keeps its last frame, which
+    // closing the window would blank.
     ~SdlPlatform() override {
         // What the hook would finish is finished, or let go, by now.
         if (started_) StopWatchingForLostDisplay();
+#if !defined(__EMSCRIPTEN__)
         canvas_.reset();
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         frame_.reset();
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         if (started_) SDL_Quit();
+#endif
     }
 
     bool Start(std::string& why) override {
@@ -196,7 +211,15 @@ public:
         if (renderer_ == nullptr) return;
         canvas_->Flush();
         if (frame_ == nullptr) {
+#if defined(__EMSCRIPTEN__)
+            // SDL hands the browser its turn after every present; the frame
+            // timer's wait hands it one anyway, and another costs a timeout.
+            SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
             SDL_RenderPresent(renderer_);
+            SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "1");
+#else
+            SDL_RenderPresent(renderer_);
+#endif
             return;
         }
         frame_->AwaitCopied();

@@ -1,0 +1,32 @@
+// Measures tumble's frames in the page (bench.html) in headless chromium and
+// prints what the page found. Usage:
+//   node web/measure.mjs [BOXES,...] [NAME=VALUE...]
+// (default 100,300,1000): the sizes, and variables of the program's
+// environment. TUMBLE_WEB_BUILD names the folder of pages (default build-web).
+
+import { fileURLToPath } from 'node:url';
+import { dirname, join } from 'node:path';
+import { serve } from './test/serve.mjs';
+import { launch } from './test/browser.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const sizes = process.argv[2] ?? '100,300,1000';
+const env = process.argv.slice(3).map((e) => `&env=${encodeURIComponent(e)}`).join('');
+const folder = process.env.TUMBLE_WEB_BUILD ?? join(here, '..', 'build-web');
+const server = await serve(folder);
+const browser = await launch();
+try {
+  const page = await browser.context.newPage();
+  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+  await page.goto(`${server.url}bench.html?boxes=${sizes}${env}`);
+  await page.waitForSelector('body[data-status]', { timeout: 30 * 60 * 1000 });
+  console.log(await page.locator('#result').textContent());
+  const status = await page.locator('body').getAttribute('data-status');
+  if (status !== '0') {
+    console.error(`measure: the page ended with status ${status}: ${await page.locator('#line').textContent()}`);
+    process.exitCode = 1;
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
