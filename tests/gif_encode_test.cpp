@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/gif_read.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -101,16 +102,8 @@ Frame Spread() {
     });
 }
 
-class GifFiles : public testing::Test {
+class GifFiles : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "gif_encode_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
@@ -134,8 +127,6 @@ protected:
         EXPECT_TRUE(LoadGifFile(Path("out.gif"), a, why)) << why;
         return a;
     }
-
-    std::string dir_;
 };
 
 TEST_F(GifFiles, EveryFrameIsThereAndTheAnimationLoopsForever) {

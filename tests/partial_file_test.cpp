@@ -15,21 +15,12 @@
 #include <vector>
 
 #include "tests/test_random.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
-class PartialFiles : public testing::Test {
+class PartialFiles : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "partial_files_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(Path(name), std::ios::binary) << content;
-    }
     std::string Read(const std::string& name) const {
         std::ifstream in(Path(name), std::ios::binary);
         std::ostringstream text;
@@ -37,7 +28,6 @@ protected:
         return text.str();
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(std::filesystem::symlink_status(Path(name))); }
-    std::string dir_;
 };
 
 TEST_F(PartialFiles, HoldsEveryAppendAtOnceAndBecomesTheFileWhenFinished) {

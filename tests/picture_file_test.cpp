@@ -14,18 +14,12 @@
 #include "platform/png/picture_file.h"
 #include "platform/png/png_encode.h"
 #include "tests/filled_image.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
-class PictureFiles : public testing::Test {
+class PictureFiles : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "picture_files_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
     // A real picture, decodable to the end.
     std::string Saved(const std::string& name, int32_t w, int32_t h) const {
@@ -43,8 +37,6 @@ protected:
         std::ofstream(Path(name), std::ios::binary) << bytes;
         return Path(name);
     }
-
-    std::string dir_;
 };
 
 std::string Refusal(uint32_t w, uint32_t h) {

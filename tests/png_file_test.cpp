@@ -10,23 +10,11 @@
 #include "platform/png/png_decode.h"
 #include "platform/png/png_encode.h"
 #include "tests/png_words.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
-class PngFiles : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "png_files_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(Path(name), std::ios::binary) << content;
-    }
-    std::string dir_;
-};
+class PngFiles : public ScratchFolderTest {};
 
 RgbaImage TwoPixels() {
     RgbaImage im;

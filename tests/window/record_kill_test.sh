@@ -8,11 +8,7 @@
 # Usage: record_kill_test.sh path/to/tumble-record path/to/tumble-replay
 set -uo pipefail
 
-record=$(readlink -f "$1")
-replay=$(readlink -f "$2")
-work=$(mktemp -d)
-. "$(dirname "$0")/window_lib.sh"
-. "$(dirname "$0")/record_lib.sh"
+. "$(dirname "$0")/record_lib.sh" "$1" "$2"
 
 start_xvfb
 cd "$work"

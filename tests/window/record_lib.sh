@@ -1,6 +1,11 @@
 # Helpers the recorder's window tests share, beside window_lib.sh's.
-# Sourced after window_lib.sh; the test sets `record` and `replay` (the
-# programs' paths) first.
+# Sourced with the paths of tumble-record and tumble-replay as its two
+# arguments: sets `record`, `replay` and `work` (a temporary folder), then
+# brings in window_lib.sh.
+record=$(readlink -f "$1")
+replay=$(readlink -f "$2")
+work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/window_lib.sh"
 
 # Starts tumble-record on FILE, waits for its window to take the focus and
 # draw; a recorder that shows no window ends the test.

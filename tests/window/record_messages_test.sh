@@ -7,11 +7,7 @@
 # Usage: record_messages_test.sh path/to/tumble-record path/to/tumble-replay
 set -uo pipefail
 
-record=$(readlink -f "$1")
-replay=$(readlink -f "$2")
-work=$(mktemp -d)
-. "$(dirname "$0")/window_lib.sh"
-. "$(dirname "$0")/record_lib.sh"
+. "$(dirname "$0")/record_lib.sh" "$1" "$2"
 
 cd "$work"
 
