@@ -13,7 +13,7 @@ enum class ContactMode { Literal, Fast };
 // The step the particle pass uses; chosen once per pass, never per pair.
 extern ContactMode ContactStep;
 
-// A contact step of a timing tool's own (physics/contact_baseline.h): while
+// A contact step of a timing tool's own (bench/contact_baseline.h): while
 // set, the particle pass calls it for every particle it steps, in place of
 // ContactStep's. The programs never set it.
 using ContactHook = void (*)(Verlet& p);

@@ -6,8 +6,8 @@
 //
 // How it finds a particle P's partners:
 // - A grid of cells as wide as CollisionReach files every particle by its
-//   registry index (physics/contact_grid.h). Beside it the step keeps its own
-//   copy of what the pair test reads (physics/contact_copies.h): positions in
+//   registry index (physics/contact/grid.h). Beside it the step keeps its own
+//   copy of what the pair test reads (physics/contact/copies.h): positions in
 //   two arrays of registry order, and ID, size and friction beside them, so
 //   that no pair test reads a particle's 56-byte record. A push writes the
 //   copy and the record; after its own step a particle's copy takes its
@@ -18,10 +18,10 @@
 //   segment-end particles come first, so each four holds the last two
 //   corners of one box and the first two of the next. The fours sit in a
 //   set of one bit per four, with one byte per 64 fours marking the words in
-//   use (physics/index_queue.h), and come out in ascending order, which is
+//   use (physics/contact/index_queue.h), and come out in ascending order, which is
 //   registry order.
 // - Each four is box-tested at once in SSE2, which every x86-64 processor
-//   has (physics/box_test4.h; elsewhere a loop of the scalar test), with the
+//   has (physics/contact/box_test4.h; elsewhere a loop of the scalar test), with the
 //   verdicts of the float box test; again after each push; the rest of the
 //   pair test takes the particles that pass, in order.
 // - The range of cells only grows through P's step. Whether P's reach has
@@ -31,7 +31,7 @@
 // - A partner is never visited twice in one step, so the partners pushed out
 //   of their cells are refiled when P is done.
 // Why it stays at 2 to 3 times the search-free baseline
-// (physics/contact_baseline.h), with the measurements: docs/performance.md.
+// (bench/contact_baseline.h), with the measurements: docs/performance.md.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Keys and mouse given point by point, for a platform without a keyboard or
 // a mouse: what is scripted for a point takes effect once the session
-// reaches it (see platform/script_point.h).
+// reaches it (see platform/scripted/script_point.h).
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 // What a script sets at points of a session, handed over as the session
-// reaches them (see platform/script_point.h). A point the session has
+// reaches them (see platform/scripted/script_point.h). A point the session has
 // already reached is never handed over: what is set for it comes too late.
 
 #include <cstdint>

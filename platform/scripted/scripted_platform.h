@@ -1,7 +1,7 @@
 #pragma once
 // A platform back end driven by a script instead of a window: keys, mouse,
 // clock and random draws are given per frame, or per read within a frame
-// (platform/script_point.h), and every call the program makes is recorded
+// (platform/scripted/script_point.h), and every call the program makes is recorded
 // with its arguments and the drawing state in force. Frames are counted by
 // Flip calls: frame F is what runs after F flips.
 

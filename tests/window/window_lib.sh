@@ -143,7 +143,7 @@ give_focus_back() {
   focus_window
 }
 
-# Screenshots and what is asked of them go through tests/shot.cpp.
+# Screenshots and what is asked of them go through tests/window/shot.cpp.
 shot_tool=${TUMBLE_SHOT:?the window tests need TUMBLE_SHOT, the path of the shot tool}
 
 # Prints "r g b" of the pixel at (x, y) of a screenshot.

@@ -10,7 +10,7 @@
 // hold the colours that changed. A frame whose colours fit (255 besides the
 // transparent entry, or 256 in a frame written whole) comes back exactly; a
 // frame with more keeps its most frequent colours exactly and reduces the
-// rest (see platform/gif_palette.h).
+// rest (see tools/common/gif_palette.h).
 //
 // Delays: the file counts in centiseconds. Each frame ends at the running
 // total of the milliseconds asked so far, rounded to the nearest centisecond
