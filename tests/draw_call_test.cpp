@@ -12,16 +12,7 @@
 #include "platform/draw_state.h"
 #include "platform/forwarding_platform.h"
 #include "platform/scripted/scripted_platform.h"
-
-namespace {
-
-std::vector<std::string> Described(const std::vector<RecordedCall>& calls) {
-    std::vector<std::string> out;
-    for (const RecordedCall& c : calls) out.push_back(DescribeCall(c));
-    return out;
-}
-
-}  // namespace
+#include "tests/described_calls.h"
 
 TEST(DrawCallTest, EachNamedCallKeepsItsArgumentsInItsOwnOrder) {
     Image picture;

@@ -24,8 +24,8 @@ esac
 build="$PWD/build-$target"
 
 stage_start
-install_packages "${target_packages[@]}"
-[ "$target" = arm64 ] || source_list
+# ImageMagick: tools/cross/check.sh compares the drawn frames with it.
+install_packages imagemagick "${target_packages[@]}"
 packages_s=$(stage_seconds)
 
 stage_start

@@ -22,18 +22,11 @@ case "${1:-run}" in
   *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac
 
-missing=()
-for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-if [ "$(id -u)" -ne 0 ]; then
-  sudo=sudo
-else
-  sudo=
-fi
-echo "installing: ${missing[*]}"
-$sudo apt-get update -q
-# Through env: sudo does not pass the caller's environment on.
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+fail() {
+  echo "tools/deps.sh: $*" >&2
+  exit 1
+}
+. "$(dirname "$0")/packages.sh"
+# As apt-get would install them by hand, recommended packages too.
+install_options=()
+install_packages "${wanted[@]}"

@@ -18,14 +18,10 @@ started=$(date +%s)
 bash tools/deps.sh test
 bash tools/deps.sh package
 
-# The window checks' screenshot tool and focus thief, from a build of their own.
-tools_build=build-package-test
-if [ ! -f "$tools_build/CMakeCache.txt" ]; then
-  mkdir -p "$tools_build"
-  cmake -S . -B "$tools_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLE_TESTS=ON -DTUMBLE_BENCH=OFF \
-    >"$tools_build/configure.log" 2>&1 || { cat "$tools_build/configure.log"; exit 1; }
-fi
-cmake --build "$tools_build" -j"$(nproc)" --target shot focus_thief >/dev/null || exit 1
+# The window checks' screenshot tool and focus thief.
+tools_build=build-native-tools
+mkdir -p build-package
+bash tools/native_tools.sh build-package/native-build.log shot focus_thief || exit 1
 export TUMBLE_SHOT=$root/$tools_build/tests/window/shot
 export TUMBLE_FOCUS_THIEF=$root/$tools_build/tests/window/focus_thief
 

@@ -34,8 +34,8 @@ start_stage() {
 }
 wanted() { [[ " ${TUMBLE_STAGES-package cross web nox11} " == *" $1 "* ]]; }
 wanted package && start_stage package bash tools/package_test.sh
-wanted cross && [ -f tools/cross/stages.sh ] && start_stage cross bash tools/cross/stages.sh
-wanted web && [ -f tools/web_test.sh ] && start_stage web bash tools/web_test.sh
+wanted cross && start_stage cross bash tools/cross/stages.sh
+wanted web && start_stage web bash tools/web_test.sh
 wanted nox11 && start_stage nox11 bash tools/nox11_test.sh
 
 # --- native suites ----------------------------------------------------------------------

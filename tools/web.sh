@@ -21,7 +21,6 @@ build="$PWD/build-web"
 
 stage_start
 install_packages "${target_packages[@]}"
-source_list
 packages_s=$(stage_seconds)
 
 stage_start

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser tests: builds the pages (tools/web.sh, quick when build-web is
-# up to date) and a native tumble-replay and screenshot reader of their own
-# (build-web-native/, unless NATIVE_BUILD names a build that has both),
+# up to date) and the native tumble-replay and screenshot reader
+# (tools/native_tools.sh, unless NATIVE_BUILD names a build that has both),
 # installs Debian's chromium and, from web/package-lock.json, playwright-core,
 # which drives it headless and downloads no browser; then plays the pages in
 # it (web/test/run.mjs), checking what record.html downloads with the native
@@ -21,14 +21,9 @@ start=$(date +%s)
 bash tools/web.sh
 if [ -z "$native" ]; then
   # Beside the test command's own builds, which may not be there yet.
-  native=build-web-native
-  mkdir -p "$native"
-  if ! flock "$native/.lock" bash -c '
-      { [ -f '"$native"'/CMakeCache.txt ] ||
-          cmake -S . -B '"$native"' -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLE_TESTS=ON -DTUMBLE_BENCH=OFF; } &&
-        cmake --build '"$native"' -j'"$jobs"' --target tumble-replay shot' >"$native/build.log" 2>&1; then
-    fail "the native replay and shot tool did not build; see $native/build.log"
-  fi
+  native=build-native-tools
+  mkdir -p build-web
+  bash tools/native_tools.sh build-web/native-build.log tumble-replay shot || exit 1
 fi
 [ -x "$native/tools/replay/tumble-replay" ] && [ -x "$native/tests/window/shot" ] ||
   fail "$native has no tools/replay/tumble-replay and tests/window/shot"

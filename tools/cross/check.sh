@@ -6,7 +6,7 @@
 # unit tests under qemu.
 #   bash tools/cross/check.sh arm64|wasm|windows
 # The native replay is TUMBLE_NATIVE_REPLAY, or one built into
-# build-cross-native/. The dumps and frames stay in
+# build-native-tools/. The dumps and frames stay in
 # build-TARGET/check/ until the next check.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -27,16 +27,13 @@ t0=$(date +%s)
 
 native=${TUMBLE_NATIVE_REPLAY:-}
 if [ -z "$native" ]; then
-  native=$root/build-cross-native/tools/replay/tumble-replay
-  bash tools/cross/native.sh "$build/native-build.log" tumble-replay || exit 1
+  native=$root/build-native-tools/tools/replay/tumble-replay
+  bash tools/native_tools.sh "$build/native-build.log" tumble-replay || exit 1
 fi
 native_s=$(( $(date +%s) - t0 ))
 out=$build/check
 rm -rf "$out"
 mkdir -p "$out"
-# The tolerance itself first: it must refuse what it should.
-bash tools/cross/frames_close_test.sh >"$out/frames_close_test.log" 2>&1 ||
-  fail "the frame comparison does not hold its tolerance: $(grep FAIL "$out/frames_close_test.log" | head -n 3)"
 sessions=("$root"/docs/*.session "$root"/tests/recordings/*.rec)
 
 # One session on both builds: the world after every frame, and the frames

@@ -11,15 +11,7 @@ fail() {
   exit 1
 }
 
-if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
-
-# Another apt-get (a second target built beside this one) holds the lock for
-# a while; wait for it rather than fail.
-apt_get() {
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -q "$@"
-}
-
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+. "$(dirname "${BASH_SOURCE[0]}")/../packages.sh"
 
 # Deb-src lines of our own, in the system's own style (deb822 or one-line),
 # beside the system's lists and never in them, and the lists updated.
@@ -28,8 +20,7 @@ source_list() {
   if [ -f /etc/apt/sources.list.d/tumble-sources.sources ] || [ -f /etc/apt/sources.list.d/tumble-sources.list ]; then
     return 0
   fi
-  mkdir -p "$cross_cache"
-  exec {lock}>"$cross_cache/.apt.lock"
+  exec {lock}>"$packages_lock"
   flock "$lock"
   if [ -f /etc/apt/sources.list.d/tumble-sources.sources ] || [ -f /etc/apt/sources.list.d/tumble-sources.list ]; then
     exec {lock}>&-
@@ -51,48 +42,14 @@ source_list() {
   exec {lock}>&-
 }
 
-# Installs the packages that are missing (NAME or NAME:ARCH), as tools/deps.sh
-# does: a second call needs no network.
-install_packages() {
-  local missing=() p log lock
-  for p in "$@"; do installed "$p" || missing+=("$p"); done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  # Targets built side by side install one after another (apt-get update
-  # does not wait for another's lock), each taking what is still missing.
-  mkdir -p "$cross_cache"
-  exec {lock}>"$cross_cache/.apt.lock"
-  flock "$lock"
-  missing=()
-  for p in "$@"; do installed "$p" || missing+=("$p"); done
-  if [ ${#missing[@]} -eq 0 ]; then
-    exec {lock}>&-
-    return 0
-  fi
-  for p in "${missing[@]}"; do
-    case "$p" in
-      *:*) dpkg --print-foreign-architectures | grep -qx "${p#*:}" || $sudo dpkg --add-architecture "${p#*:}" ;;
-    esac
-  done
-  log=$(mktemp)
-  echo "installing: ${missing[*]}"
-  apt_get update >"$log" 2>&1 || fail "apt-get update failed: $(grep -m1 '^E:' "$log" || tail -n 1 "$log")"
-  for p in "${missing[@]}"; do
-    apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [^(]' || { rm -f "$log"; fail "package $p is not in the archive"; }
-  done
-  # The :arm64 libraries pull the amd64 ones up to the same version.
-  if ! apt_get install -y --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
-    fail "cannot install ${missing[*]}: $(grep -m1 '^E:' "$log" || tail -n 1 "$log")"
-  fi
-  rm -f "$log"
-  exec {lock}>&-
-}
-
 # Unpacks Debian's source package PKG at VERSION (Debian's patches applied)
-# into the cache once, and prints its folder.
+# into the cache once, and prints its folder; adds Debian's source lists
+# the first time one is needed.
 source_package() {
   local pkg=$1 version=$2 dir tmp log found
   dir="$cross_cache/src/$pkg-${version#*:}"
   if [ ! -d "$dir" ]; then
+    source_list
     mkdir -p "$cross_cache/src"
     tmp=$(mktemp -d "$cross_cache/src/.$pkg.XXXXXX")
     log="$tmp.log"

@@ -9,9 +9,9 @@ out=$(readlink -f "$2")
 work=$(mktemp -d)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # The window tests' helpers want their screenshot tools, native.
-bash "$root/tools/cross/native.sh" "$work/native-build.log" shot focus_thief || exit 1
-export TUMBLE_SHOT=$root/build-cross-native/tests/window/shot
-export TUMBLE_FOCUS_THIEF=$root/build-cross-native/tests/window/focus_thief TUMBLE_X11=1
+bash "$root/tools/native_tools.sh" "$work/native-build.log" shot focus_thief || exit 1
+export TUMBLE_SHOT=$root/build-native-tools/tests/window/shot
+export TUMBLE_FOCUS_THIEF=$root/build-native-tools/tests/window/focus_thief TUMBLE_X11=1
 . "$root/tests/window/window_lib.sh"
 
 start_xvfb

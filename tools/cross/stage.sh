@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# One cross stage of the test command, for one target: the cache's own test,
-# the build, its checks against the native build and, for Windows, the zip's
+# One cross stage of the test command, for one target: the build, its checks against the native build and, for Windows, the zip's
 # window test. tools/cross/stages.sh runs the stages of every target side by
 # side.
 #   bash tools/cross/stage.sh arm64|wasm|windows
@@ -8,7 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 target=${1:-}
 t0=$(date +%s)
-bash tools/cross/cache_test.sh
 bash tools/cross.sh "$target"
 t1=$(date +%s)
 bash tools/cross/check.sh "$target"

@@ -18,6 +18,17 @@ logs=$PWD/build-cross-stages
 mkdir -p "$logs"
 t0=$(date +%s)
 
+# What every target's stage relies on, checked once before they start: the
+# cache of libraries, and the frame comparison's tolerance, which must
+# refuse what it should.
+bash -c '. tools/cross/common.sh; install_packages imagemagick' >"$logs/tools.log" 2>&1 &&
+  bash tools/cross/cache_test.sh >>"$logs/tools.log" 2>&1 &&
+  bash tools/cross/frames_close_test.sh >>"$logs/tools.log" 2>&1 || {
+  echo "cross: the checks' own tools fail; the end of $logs/tools.log:"
+  tail -n 30 "$logs/tools.log" | sed 's/^/    /'
+  exit 1
+}
+
 # Each stage in a process group of its own, so that a stopped run ends every
 # build and emulator below it.
 declare -A target_of

@@ -16,8 +16,8 @@ zip=$(readlink -f "${1:-$root/build-windows/tumble-windows-x64.zip}")
   { echo "FAIL: no $zip: run bash tools/cross.sh windows first"; exit 1; }
 work=$(mktemp -d)
 # The screenshot tool and the replay that checks the recordings, native.
-native_dir=$root/build-cross-native
-bash "$root/tools/cross/native.sh" "$work/native-build.log" tumble-replay shot focus_thief ||
+native_dir=$root/build-native-tools
+bash "$root/tools/native_tools.sh" "$work/native-build.log" tumble-replay shot focus_thief ||
   { echo "FAIL: $(tail -n 5 "$work/native-build.log")"; exit 1; }
 native=${TUMBLE_NATIVE_REPLAY:-$native_dir/tools/replay/tumble-replay}
 export TUMBLE_SHOT=$native_dir/tests/window/shot TUMBLE_FOCUS_THIEF=$native_dir/tests/window/focus_thief TUMBLE_X11=0
