@@ -3,8 +3,6 @@
 #include "platform/platform.h"
 #include "platform/scripted/scripted_platform.h"
 
-static_assert(ScriptEvent::SpaceKey == KeySpace, "a script's space is the key the program reads as Space");
-
 void ApplySessionScript(const SessionScript& script, ScriptedPlatform& platform) {
     platform.ForceSeed(script.seed);
     platform.SetClockStep(script.clockStep);

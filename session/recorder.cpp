@@ -37,7 +37,7 @@ ScriptEvent MouseEvent(int32_t x, int32_t y) {
 }  // namespace
 
 SessionRecorder::SessionRecorder(Platform& inner, bool (*endRequested)())
-    : ForwardingPlatform(inner), inner_(inner), endRequested_(endRequested) {
+    : ForwardingPlatform(inner), endRequested_(endRequested) {
     // As the replay sets the clock from the head this recorder writes.
     replayClock_.SetStep(FrameStepMs);
 }
@@ -68,7 +68,7 @@ void SessionRecorder::Replay(ScriptEvent e) {
 }
 
 void SessionRecorder::Flip(int32_t sync) {
-    inner_.Flip(sync);
+    Inner().Flip(sync);
     if (mouseAtStart_) lines_ += FormatScriptEvent(*mouseAtStart_);
     lines_ += FormatDigestLine(frame_, DigestWorld());
     // The seed is set at start-up, after its clock reading was written.
@@ -87,7 +87,7 @@ void SessionRecorder::Flip(int32_t sync) {
 }
 
 int32_t SessionRecorder::KeyHits(int32_t key) {
-    const int32_t n = inner_.KeyHits(key);
+    const int32_t n = Inner().KeyHits(key);
     // A key a script cannot name is never hit in the replay, so not here either.
     if (!Scriptable(key)) {
         InputRead();
@@ -102,7 +102,7 @@ int32_t SessionRecorder::KeyHits(int32_t key) {
 }
 
 int32_t SessionRecorder::KeyIsDown(int32_t key) {
-    bool down = inner_.KeyIsDown(key) != 0;
+    bool down = Inner().KeyIsDown(key) != 0;
     if (key == KeyEscape && endRequested_ != nullptr && endRequested_()) down = true;
     if (!Scriptable(key)) {
         InputRead();
@@ -121,7 +121,7 @@ int32_t SessionRecorder::MouseIsDown(int32_t button) {
         InputRead();
         return 0;
     }
-    const bool down = inner_.MouseIsDown(button) != 0;
+    const bool down = Inner().MouseIsDown(button) != 0;
     if (down != replayInput_.Button()) Write(Event(down ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Up), buttonSeen_);
     InputRead(buttonSeen_);
     return down ? 1 : 0;
@@ -142,7 +142,7 @@ void SessionRecorder::MouseMoved(int32_t x, int32_t y, bool seen) {
 }
 
 int32_t SessionRecorder::Millis() {
-    const int32_t ms = inner_.Millis();
+    const int32_t ms = Inner().Millis();
     if (ms != replayClock_.Reading()) {
         ScriptEvent e = Event(ScriptEvent::Kind::Millis);
         e.ms = ms;
@@ -156,7 +156,7 @@ int32_t SessionRecorder::Millis() {
 }
 
 Timer* SessionRecorder::CreateTimer(double hertz) {
-    Timer* inner = inner_.CreateTimer(hertz);
+    Timer* inner = Inner().CreateTimer(hertz);
     if (inner == nullptr) return nullptr;
     timers_.push_back(std::make_unique<RecordedTimer>(*this, inner));
     return timers_.back().get();
@@ -164,5 +164,5 @@ Timer* SessionRecorder::CreateTimer(double hertz) {
 
 void SessionRecorder::SeedRandom(int32_t seed) {
     seed_ = seed;
-    inner_.SeedRandom(seed);
+    Inner().SeedRandom(seed);
 }

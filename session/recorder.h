@@ -54,13 +54,13 @@ public:
     int32_t MouseIsDown(int32_t button) override;
     // Inline: the particle pass reads the mouse four times per particle a frame.
     int32_t MouseX() override {
-        const int32_t x = inner_.MouseX();
+        const int32_t x = Inner().MouseX();
         if (x != replayInput_.MouseX()) MouseMoved(x, replayInput_.MouseY(), mouseXSeen_);
         InputRead(mouseXSeen_);
         return x;
     }
     int32_t MouseY() override {
-        const int32_t y = inner_.MouseY();
+        const int32_t y = Inner().MouseY();
         if (y != replayInput_.MouseY()) MouseMoved(replayInput_.MouseX(), y, mouseYSeen_);
         InputRead(mouseYSeen_);
         return y;
@@ -98,7 +98,6 @@ private:
     void MouseMoved(int32_t x, int32_t y, bool seen);
     std::string Head() const;
 
-    Platform& inner_;
     bool (*endRequested_)();
     std::function<void(std::string_view)> sink_;
     std::string lines_;  // the frame in progress, in the order written

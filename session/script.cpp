@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/decimal.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ private:
         if (action == "space") {
             if (!Arity(w, 1)) return false;
             e.kind = ScriptEvent::Kind::Hit;
-            e.key = ScriptEvent::SpaceKey;
+            e.key = KeySpace;
         } else if (action == "key" || action == "hold" || action == "release") {
             if (!Arity(w, 2) || !Int(w[1], 0, SessionScript::MaxKey, e.key)) return false;
             e.kind = action == "key" ? ScriptEvent::Kind::Hit
@@ -225,7 +226,7 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
     if (e.read >= 0) line += " read " + std::to_string(e.read);
     switch (e.kind) {
         case ScriptEvent::Kind::Hit:
-            line += e.key == ScriptEvent::SpaceKey ? std::string(" space") : " key " + std::to_string(e.key);
+            line += e.key == KeySpace ? std::string(" space") : " key " + std::to_string(e.key);
             break;
         case ScriptEvent::Kind::Hold: line += " hold " + std::to_string(e.key); break;
         case ScriptEvent::Kind::Release: line += " release " + std::to_string(e.key); break;

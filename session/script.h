@@ -17,9 +17,6 @@
 
 struct ScriptEvent {
     enum class Kind { Hit, Hold, Release, Mouse, Down, Up, Millis };
-    // The key `at F space` hits: Space, as the program reads it.
-    static constexpr int32_t SpaceKey = 32;
-
     int32_t frame = 0;
     // The read of the frame it takes effect before; -1 for the frame's start.
     int32_t read = -1;

@@ -29,6 +29,9 @@ public:
             auto it = entries_.upper_bound(reached_);
             for (; it != entries_.end() && it->first <= key; ++it) take(it->second);
             nextDue_ = it == entries_.end() ? kNever : it->first;
+            // Nothing up to here is handed over again: a long live session
+            // (the recorder's own) keeps only what is still to come.
+            entries_.erase(entries_.begin(), it);
         }
         reached_ = key;
     }

@@ -13,7 +13,7 @@
 
 class BandWorkers {
 public:
-    // Rows a band takes at least: fewer and the hand-over costs more than it saves.
+    // Pixels a band takes at least: fewer and the hand-over costs more than it saves.
     static constexpr int64_t kMinBandPixels = int64_t{1} << 15;
 
     // `helpers` threads beside the caller; none runs every band in the caller.

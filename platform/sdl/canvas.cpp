@@ -167,8 +167,7 @@ void SdlCanvas::CopyPlaced(SDL_Texture* texture, const SDL_Rect& src, double x, 
     const double top = std::min(v * sy, (v + h) * sy);
     const double width = std::fabs(w * sx), height = std::fabs(h * sy);
     if (!Placeable(x + left) || !Placeable(y + top) || !Placeable(width) || !Placeable(height)) return;
-    SDL_SetTextureAlphaMod(texture, alpha);
-    SDL_SetTextureColorMod(texture, state_.Channel(state_.r), state_.Channel(state_.g), state_.Channel(state_.b));
+    Tint(texture, alpha);
     const SDL_FRect dst{static_cast<float>(x + left), static_cast<float>(y + top), static_cast<float>(width),
                         static_cast<float>(height)};
     const int flip = (sx < 0.0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0.0 ? SDL_FLIP_VERTICAL : 0);

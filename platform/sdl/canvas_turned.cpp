@@ -75,6 +75,9 @@ bool SdlCanvas::HoldBack(const CanvasImage& picture, float x, float y, int32_t t
     if (Solid() || state_.AlphaByte() != 255 || !TurnsFromCopies(picture)) return false;
     const int32_t degrees = SdlTurnedCopies::WholeDegrees(state_.rotation);
     const TurnedFrame frame = picture.turned->FrameAt(degrees);
+    // A turned frame smaller than the target cannot cover it: the usual
+    // box, asked about every frame, goes no further.
+    if (frame.width < targetW || frame.height < targetH) return false;
     int32_t copyX = 0, copyY = 0;
     if (!CopyOrigin(frame, x, y, copyX, copyY)) return false;
     if (!picture.turned->Opaque(degrees, SDL_Rect{-copyX, -copyY, targetW, targetH})) return false;

@@ -32,6 +32,10 @@ int32_t SdlTurnedCopies::WholeDegrees(double rotation) {
 }
 
 TurnedFrame SdlTurnedCopies::FrameAt(int32_t degrees) const {
+    if (degrees >= 0 && degrees < 360) {
+        const Kept& k = kept_[static_cast<size_t>(degrees)];
+        if (k.copy.texture != nullptr) return k.copy.frame;
+    }
     return TurnedRaster(pixels_, handleX_, handleY_, degrees).Frame();
 }
 

@@ -3,26 +3,21 @@
 // as fits, centred.
 //   make_icons PICTURE NAME FOLDER SIZE...
 
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #include "platform/png/png_decode.h"
 #include "platform/png/png_encode.h"
 #include "platform/area_scale.h"
+#include "platform/decimal.h"
 
 namespace {
 
 constexpr int32_t kLargestIcon = 1024;
-
-bool ParseSize(std::string_view s, int32_t& side) {
-    const char* end = s.data() + s.size();
-    const auto [p, ec] = std::from_chars(s.data(), end, side);
-    return ec == std::errc() && p == end && side >= 1 && side <= kLargestIcon;
-}
 
 }  // namespace
 
@@ -42,11 +37,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int i = 4; i < argc; ++i) {
-        int32_t side = 0;
-        if (!ParseSize(argv[i], side)) {
+        const std::optional<int64_t> parsed = ParseDecimal(argv[i], 1, kLargestIcon);
+        if (!parsed) {
             std::fprintf(stderr, "make_icons: %s is not a size in pixels from 1 to %d\n", argv[i], kLargestIcon);
             return 2;
         }
+        const int32_t side = static_cast<int32_t>(*parsed);
         const std::string size = std::to_string(side);
         const std::filesystem::path apps = folder / (size + "x" + size) / "apps";
         std::error_code ec;

@@ -14,7 +14,6 @@ public:
     void Draw(const DrawCall& call) override;
     // Makes the calls again, in their order, on `sink`.
     void DrawAgain(DrawSink& sink) const;
-    size_t Size() const { return calls_.size(); }
 
 private:
     std::vector<DrawCall> calls_;

@@ -24,23 +24,23 @@ namespace {
 // come from the window.
 class WindowReplayPlatform final : public ForwardingPlatform {
 public:
-    WindowReplayPlatform(Platform& window, const SessionScript& script) : ForwardingPlatform(window), window_(window) {
+    WindowReplayPlatform(Platform& window, const SessionScript& script) : ForwardingPlatform(window) {
         script_.SetRecording(false);
         ApplySessionScript(script, script_);
     }
 
-    bool Start(std::string& why) override { return window_.Start(why) && script_.Start(why); }
+    bool Start(std::string& why) override { return Inner().Start(why) && script_.Start(why); }
     bool CreateGraphics(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t flags,
                         std::string& why) override {
-        if (!window_.CreateGraphics(width, height, depth, hertz, flags, why)) return false;
+        if (!Inner().CreateGraphics(width, height, depth, hertz, flags, why)) return false;
         for (int32_t level = 0; level < ViewerControls::kLevels; ++level)
-            pace_[static_cast<size_t>(level)] = window_.CreateTimer(ViewerControls::HertzAt(level));
+            pace_[static_cast<size_t>(level)] = Inner().CreateTimer(ViewerControls::HertzAt(level));
         return true;
     }
     void Flip(int32_t sync) override;
     void Draw(const DrawCall& call) override {
         log_.Draw(call);
-        window_.Draw(call);
+        Inner().Draw(call);
     }
 
     // Escape in the window ends the session at the next frame's top.
@@ -78,7 +78,6 @@ private:
     void ShowStatus();
     void ShowAgain();
 
-    Platform& window_;
     ScriptedPlatform script_;
     ViewerControls controls_;
     DrawLog log_;
@@ -106,25 +105,25 @@ Timer* WindowReplayPlatform::CreateTimer(double hertz) {
 
 void WindowReplayPlatform::Look() {
     ViewerControls::Keys keys;
-    keys.pause = window_.KeyHits('P');
-    keys.step = window_.KeyHits(KeyRight);
+    keys.pause = Inner().KeyHits('P');
+    keys.step = Inner().KeyHits(KeyRight);
     // '+' is shifted '=' on most keyboards.
-    keys.faster = window_.KeyHits('+') + window_.KeyHits('=');
-    keys.slower = window_.KeyHits('-');
-    keys.escape = window_.KeyIsDown(KeyEscape) != 0 || window_.KeyHits(KeyEscape) != 0;
+    keys.faster = Inner().KeyHits('+') + Inner().KeyHits('=');
+    keys.slower = Inner().KeyHits('-');
+    keys.escape = Inner().KeyIsDown(KeyEscape) != 0 || Inner().KeyHits(KeyEscape) != 0;
     controls_.Take(keys);
 }
 
 void WindowReplayPlatform::ShowStatus() {
     // At a flip the passes have left white, opaque, alpha blending, no turn.
     onScreen_ = controls_.StatusLine(shown_, over_);
-    window_.DrawText(onScreen_, static_cast<float>(800 - 8 * static_cast<int32_t>(onScreen_.size()) - 1), 1.0f);
+    Inner().DrawText(onScreen_, static_cast<float>(800 - 8 * static_cast<int32_t>(onScreen_.size()) - 1), 1.0f);
 }
 
 void WindowReplayPlatform::ShowAgain() {
-    log_.DrawAgain(window_);
+    log_.DrawAgain(Inner());
     ShowStatus();
-    window_.Flip(FlipNoWait);
+    Inner().Flip(FlipNoWait);
 }
 
 void WindowReplayPlatform::Idle() {
@@ -137,7 +136,7 @@ void WindowReplayPlatform::Idle() {
 void WindowReplayPlatform::Flip(int32_t sync) {
     shown_ = script_.Frame();
     ShowStatus();
-    window_.Flip(sync);
+    Inner().Flip(sync);
     script_.Flip(sync);
     controls_.Shown();
     while (controls_.Paused() && !controls_.Ending()) Idle();
