@@ -33,29 +33,14 @@ for f in "$tumble" "$replay" "$shot"; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=
-app_pid=
+export TUMBLE_SHOT=$shot
+. "$(dirname "$0")/../tests/window/window_lib.sh"
 pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The program itself runs under /usr/bin/time, which the window helpers'
+# cleanup stops; the program goes too.
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; cleanup' EXIT
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Polls COMMAND every 50 ms until it succeeds or SECS pass.
-poll() {
-  local secs=$1 end
-  shift
-  end=$(($(now_ms) + secs * 1000))
-  until "$@"; do
-    [ "$(now_ms)" -ge "$end" ] && return 1
-    sleep 0.05
-  done
-}
 
 if [ -z "$picture" ]; then
   picture=$work/large.png
@@ -75,21 +60,16 @@ cp "$picture" "$work/large/physimg.png"
 points=$(awk -v s="$size" 'BEGIN { split(s, d, "x"); for (y = 100; y < d[2]; y += 200) for (x = 100; x < d[1]; x += 200) printf "point %d,%d ", x, y }')
 convert "$picture" -fill black -draw "$points" PNG24:"$work/specks/physimg.png"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-poll 10 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb
 
 # The program's process, under /usr/bin/time: the one child of time's.
 child_of() { pgrep -P "$1" | head -n 1; }
-window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
 
-shoot() { "$shot" take "$wid" "$1" 2>/dev/null; }
 # The number after the overlay line's label, from a fresh screenshot.
 overlay() {
   shoot "$work/shot.png" || return 1
-  { "$shot" text "$work/shot.png" 1 1 16; "$shot" text "$work/shot.png" 1 20 16
-    "$shot" text "$work/shot.png" 1 40 16; "$shot" text "$work/shot.png" 300 1 24; } | sed -n "s/^$1 *//p"
+  { text_at "$work/shot.png" 1 1 16; text_at "$work/shot.png" 1 20 16
+    text_at "$work/shot.png" 1 40 16; text_at "$work/shot.png" 300 1 24; } | sed -n "s/^$1 *//p"
 }
 counter_reads() { [ "$(overlay 'Box Counter!')" = "$1" ]; }
 
@@ -99,21 +79,20 @@ window_run() {
   local name=$1 boxes=$2 t0 t1 i rates="" low high rss
   /usr/bin/time -v -o "$work/time.txt" "$work/$name/tumble" >/dev/null 2>"$work/err.log" &
   app_pid=$!
-  poll 10 eval 'pid=$(child_of $app_pid); [ -n "$pid" ]' &&
-    poll 20 eval 'wid=$(window_of $pid); [ -n "$wid" ]' || {
+  find_window && pid=$(child_of "$app_pid") && [ -n "$pid" ] || {
     echo "$name: no window: $(cat "$work/err.log")" >&2
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    wait "$app_pid" 2>/dev/null
-    app_pid= pid=
+    pid=
+    end_app
     return 1
   }
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  focus_window || echo "$name: the window did not take the focus" >&2
+  # Keys through the X server's test extension, to the focused window.
   for i in $(seq 1 "$boxes"); do
-    xdotool key --window "$wid" space
+    xdotool key space
     poll 60 counter_reads "$i" || { echo "$name: box $i not dropped" >&2; break; }
   done
   sleep 3
-  xdotool key --window "$wid" a
+  xdotool key a
   for i in $(seq 1 "$watch"); do
     sleep 1
     rates="$rates $(overlay 'FPS:')"
@@ -122,12 +101,13 @@ window_run() {
   high=$(overlay 'High FPS:')
   rss=$(awk '/VmHWM/ { print int($2 / 1024) }' "/proc/$pid/status")
   t0=$(now_ms)
-  xdotool keydown --window "$wid" Escape
+  xdotool keydown Escape
   wait "$app_pid"
   t1=$(now_ms)
   xdotool keyup Escape
   app_pid=
   pid=
+  wait_window_gone
   local peak
   peak=$(awk -F': ' '/Maximum resident/ { print int($2 / 1024) }' "$work/time.txt")
   printf '%-8s %5s %6s %6s %6s %9s %9s   %s\n' "$name" "$boxes" "$low" "$high" "$((t1 - t0))" "$rss" "$peak" "$rates"

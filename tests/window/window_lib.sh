@@ -126,9 +126,8 @@ focus_window() {
 
 # Another window takes the focus, as a user's click elsewhere would; false if
 # it did not appear. give_focus_back closes it and focuses the program again.
-focus_thief=${TUMBLE_FOCUS_THIEF:?the window tests need TUMBLE_FOCUS_THIEF, the path of focus_thief}
 steal_focus() {
-  local thief=
+  local thief= focus_thief=${TUMBLE_FOCUS_THIEF:?the window tests that take the focus away need TUMBLE_FOCUS_THIEF, the path of focus_thief}
   "$focus_thief" >/dev/null 2>&1 &
   thief_pid=$!
   find_window_of_thief() { thief=$(window_of "$thief_pid"); }
