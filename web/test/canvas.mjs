@@ -19,6 +19,14 @@ export async function until(check, seconds) {
   }
 }
 
+// The page's status once its program has ended (document.body.dataset.status),
+// or null at the deadline.
+export const pageStatus = (t, page) => until(() => page.evaluate(() => document.body.dataset.status), t.deadline);
+
+// True once the canvas has the keyboard, or null at the deadline.
+export const canvasFocused = (t, page) =>
+  until(() => page.evaluate(() => document.activeElement?.id === 'canvas'), t.deadline);
+
 export class CanvasView {
   constructor(page, shotTool, folder) {
     this.page = page;
@@ -26,9 +34,14 @@ export class CanvasView {
     this.folder = folder;
   }
 
+  // Where the screenshot NAME goes.
+  path(name) {
+    return join(this.folder, `${name}.png`);
+  }
+
   // A screenshot of the canvas into FOLDER/NAME.png; its path.
   async take(name) {
-    const path = join(this.folder, `${name}.png`);
+    const path = this.path(name);
     // The canvas is at a scale of one device pixel per canvas pixel here.
     await this.page.locator('#canvas').screenshot({ path, animations: 'allow', caret: 'initial', timeout: 10000 });
     return path;
@@ -64,6 +77,16 @@ export class CanvasView {
   // The program's text in CELLS cells of its font from (x, y).
   text(shot, x, y, cells) {
     return this.ask('text', shot, x, y, cells);
+  }
+
+  // Whether the water band is drawn, blended over black, where boxes seldom are.
+  waterDrawn(shot) {
+    return this.near(shot, 400, 550, [0, 0, 127], 4);
+  }
+
+  // The replay's status line, right-aligned to x = 799: "frame N  1x", "  paused".
+  statusLine(shot) {
+    return this.text(shot, 799 - 30 * 8, 1, 30);
   }
 
   // The box counter's number, or null while the line cannot be read.

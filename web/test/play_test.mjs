@@ -2,7 +2,7 @@
 // the focus lost and given back, the canvas sharp at any device pixel ratio,
 // and Escape ending it with the last frame left on show.
 
-import { until } from './canvas.mjs';
+import { canvasFocused, pageStatus, until } from './canvas.mjs';
 
 // A box held above y = 300 long after its drop can only be held there by
 // the drag: nothing it could rest on stands that high.
@@ -19,10 +19,10 @@ export async function dropOneBox(t, page, view, press = () => page.keyboard.pres
 }
 
 async function scene(t, page, view) {
-  const focused = await until(() => page.evaluate(() => document.activeElement?.id === 'canvas'), t.deadline);
+  const focused = await canvasFocused(t, page);
   t.check('the canvas has the keyboard once the page has loaded', focused);
-  const start = await view.shotUntil('start', t.deadline, (shot) => view.near(shot, 400, 550, [0, 0, 127], 4));
-  t.check('the water band is blended over black', start, () => `(400,550) is ${view.pixel(view.folder + '/start.png', 400, 550)}`);
+  const start = await view.shotUntil('start', t.deadline, (shot) => view.waterDrawn(shot));
+  t.check('the water band is blended over black', start, () => `(400,550) is ${view.pixel(view.path('start'), 400, 550)}`);
   if (start === null) return false;
   t.check('black above the water', view.near(start, 400, 300, [0, 0, 0], 0));
   const slope = [-1, 0, 1].some((dy) => view.near(start, 250, 450 + dy, [255, 255, 255], 10));
@@ -77,7 +77,7 @@ async function spaceDropsBoxes(t, page, view) {
     return n > 9.3 * one && n < 10.7 * one && !heldUp(view, shot);
   });
   t.check('ten box pictures are seen on the canvas', ten !== null,
-    () => `warm pixels ${view.warm(view.folder + '/landed.png', 800, 600, 0, 0)}, one picture ${one}`);
+    () => `warm pixels ${view.warm(view.path('landed'), 800, 600, 0, 0)}, one picture ${one}`);
   return ten;
 }
 
@@ -103,10 +103,10 @@ async function dragAndFocus(t, page, view, landed) {
   await page.mouse.up();
   await page.locator('#line').click();
   await page.locator('#canvas').click({ position: { x: 799, y: 599 } });
-  const back = await until(() => page.evaluate(() => document.activeElement?.id === 'canvas'), t.deadline);
+  const back = await canvasFocused(t, page);
   t.check('a click gives the canvas the keyboard back', back);
   const again = await dropOneBox(t, page, view);
-  const counted = view.boxes(view.folder + '/dropped.png');
+  const counted = view.boxes(view.path('dropped'));
   t.check('focus back: Space held and let go elsewhere is not held, and a press drops one box',
     again && counted === before + 2, () => `the counter says ${counted}, from ${before} before Space was held`);
   const resting = await view.shotsInARow('back', t.deadline * 2, 3, (shot) => !heldUp(view, shot));
@@ -115,13 +115,13 @@ async function dragAndFocus(t, page, view, landed) {
 
 async function escapeEnds(t, page, view) {
   await page.keyboard.down('Escape');
-  const ended = await until(() => page.evaluate(() => document.body.dataset.status), t.deadline);
+  const ended = await pageStatus(t, page);
   await page.keyboard.up('Escape');
   const line = await page.locator('#line').textContent();
   t.check('Escape held ends tumble with status 0, and the line under the canvas says so and how to start again',
     ended === '0' && /tumble has ended/.test(line) && /[Rr]eload/.test(line), () => `status ${ended}, line "${line}"`);
   const last = await view.take('ended');
-  t.check('the last frame stays on the canvas', view.near(last, 400, 550, [0, 0, 127], 4) && view.boxes(last) !== null);
+  t.check('the last frame stays on the canvas', view.waterDrawn(last) && view.boxes(last) !== null);
 }
 
 export async function playTests(t) {

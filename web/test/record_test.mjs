@@ -7,7 +7,7 @@
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { until } from './canvas.mjs';
+import { canvasFocused, pageStatus } from './canvas.mjs';
 import { dropOneBox } from './play_test.mjs';
 
 // Moves the mouse to (x, y) of the canvas and waits until a frame shows it
@@ -28,7 +28,7 @@ async function record(t) {
   const page = await t.newPage();
   await page.goto(t.url('record.html'));
   const view = t.view(page);
-  const drawn = await view.shotUntil('start', t.deadline, (shot) => view.near(shot, 400, 550, [0, 0, 127], 4));
+  const drawn = await view.shotUntil('start', t.deadline, (shot) => view.waterDrawn(shot));
   t.check('record.html draws the scene', drawn !== null);
   let dropped = 0;
   for (let i = 0; i < 3; i += 1) if (await dropOneBox(t, page, view)) dropped += 1;
@@ -55,7 +55,7 @@ async function record(t) {
   } catch (error) {
     t.check('Stop and save downloads the recording', false, () => error.message);
   }
-  const status = await until(() => page.evaluate(() => document.body.dataset.status), t.deadline);
+  const status = await pageStatus(t, page);
   t.check('the recorder ends with status 0 and says where the recording went',
     status === '0' && /tumble-session\.rec/.test(await page.locator('#line').textContent()));
   await page.close();
@@ -77,34 +77,32 @@ function verify(t, file) {
   return frames;
 }
 
-// The status line, "frame N  1x" and "  paused", right-aligned to x = 799.
-const statusOf = (view, shot) => view.text(shot, 799 - 30 * 8, 1, 30);
 
 async function watch(t, file, frames) {
   t.server.extra.set('/recordings/tumble-session.rec', readFileSync(file));
   const page = await t.newPage();
   await page.goto(t.url('watch.html?rec=recordings/tumble-session.rec'));
   const view = t.view(page);
-  const playing = await view.shotUntil('playing', t.deadline, (shot) => /^frame \d+ {2}1x$/.test(statusOf(view, shot)));
+  const playing = await view.shotUntil('playing', t.deadline, (shot) => /^frame \d+ {2}1x$/.test(view.statusLine(shot)));
   t.check('watch.html plays the recording, its status line at the top right', playing !== null);
-  await until(() => page.evaluate(() => document.activeElement?.id === 'canvas'), t.deadline);
+  await canvasFocused(t, page);
   await page.keyboard.press('p');
-  const paused = await view.shotUntil('paused', t.deadline, (shot) => /^frame \d+ {2}1x {2}paused$/.test(statusOf(view, shot)));
+  const paused = await view.shotUntil('paused', t.deadline, (shot) => /^frame \d+ {2}1x {2}paused$/.test(view.statusLine(shot)));
   t.check('P pauses the replay', paused !== null);
   if (paused !== null) {
-    const at = Number(/^frame (\d+)/.exec(statusOf(view, paused))[1]);
+    const at = Number(/^frame (\d+)/.exec(view.statusLine(paused))[1]);
     await page.keyboard.press('ArrowRight');
-    const stepped = await view.shotUntil('stepped', t.deadline, (shot) => statusOf(view, shot) === `frame ${at + 1}  1x  paused`);
-    t.check('Right steps one frame while paused', stepped !== null, () => `from frame ${at}: "${statusOf(view, view.folder + '/stepped.png')}"`);
+    const stepped = await view.shotUntil('stepped', t.deadline, (shot) => view.statusLine(shot) === `frame ${at + 1}  1x  paused`);
+    t.check('Right steps one frame while paused', stepped !== null, () => `from frame ${at}: "${view.statusLine(view.path('stepped'))}"`);
   }
   await page.keyboard.press('p');
   await page.keyboard.press('+');
   const over = await view.shotUntil('over', t.deadline * 2,
-    (shot) => statusOf(view, shot) === `frame ${frames - 1}  2x  end`);
+    (shot) => view.statusLine(shot) === `frame ${frames - 1}  2x  end`);
   t.check('+ doubles the speed, and the replay plays to its last frame', over !== null,
-    () => `"${statusOf(view, view.folder + '/over.png')}"`);
+    () => `"${view.statusLine(view.path('over'))}"`);
   await page.keyboard.down('Escape');
-  const status = await until(() => page.evaluate(() => document.body.dataset.status), t.deadline);
+  const status = await pageStatus(t, page);
   await page.keyboard.up('Escape');
   const line = await page.locator('#line').textContent();
   t.check('Escape ends it; the line says what the replay says: every checkpoint verified',

@@ -5,11 +5,11 @@
 
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { until } from './canvas.mjs';
+import { pageStatus, until } from './canvas.mjs';
 
 // The page's status once its program has ended, and the message shown.
 async function ended(t, page, where) {
-  const status = await until(() => page.evaluate(() => document.body.dataset.status), t.deadline);
+  const status = await pageStatus(t, page);
   const message = await page.locator(where).textContent().catch(() => null);
   return [status, message];
 }
@@ -91,7 +91,7 @@ async function diverging(t) {
   const page = await t.newPage();
   await page.goto(t.url('watch.html?rec=recordings/whole.rec'));
   const view = t.view(page);
-  const playing = await view.shotUntil('whole', t.deadline, (shot) => /^frame \d+/.test(view.text(shot, 799 - 30 * 8, 1, 30)));
+  const playing = await view.shotUntil('whole', t.deadline, (shot) => /^frame \d+/.test(view.statusLine(shot)));
   const path = join(t.work, 'cut.rec');
   writeFileSync(path, text.replace(`${hit}\n`, ''));
   await page.locator('#file').setInputFiles(path);
