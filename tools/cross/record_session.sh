@@ -8,19 +8,19 @@ record=$(readlink -f "$1")
 out=$(readlink -f "$2")
 work=$(mktemp -d)
 root=$(cd "$(dirname "$0")/../.." && pwd)
-# The window tests' helpers want their screenshot tools, native.
-bash "$root/tools/native_tools.sh" "$work/native-build.log" shot focus_thief || exit 1
+# The window tests' helpers want their screenshot tool, native.
+bash "$root/tools/native_tools.sh" "$work/native-build.log" shot || exit 1
 export TUMBLE_SHOT=$root/build-native-tools/tests/window/shot
-export TUMBLE_FOCUS_THIEF=$root/build-native-tools/tests/window/focus_thief TUMBLE_X11=1
 . "$root/tests/window/window_lib.sh"
 
 start_xvfb
 "$record" "$out" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
 find_window || { cat "$work/err.log"; echo "no window appeared"; exit 1; }
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+focus_window || { echo "the recorder's window did not take the focus"; exit 1; }
+# Keys through the X server's test extension, to the focused window.
 for _ in 1 2 3 4 5 6 7 8; do
-  xdotool key --window "$wid" space
+  xdotool key space
   sleep 0.5
 done
 sleep 2
@@ -32,7 +32,7 @@ for x in 380 350 320 290 260 230 200 170; do
 done
 xdotool mouseup 1
 sleep 3
-xdotool keydown --window "$wid" Escape
+xdotool keydown Escape
 wait_exit 10
 xdotool keyup Escape
 app_pid=
