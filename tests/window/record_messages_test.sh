@@ -60,7 +60,7 @@ msg=$(tr -d '\r' <"$work/err.log")
 frames=$(sed -n 's/^frames //p' l.rec 2>/dev/null)
 out=$("$replay" l.rec 2>&1)
 result=$?
-[ "$status" = 1 ] && [ "$msg" = "$(lost_display_line tumble-record "$display_name")" ] \
+[ "$status" = 1 ] && lost_display_said tumble-record "$display_name" "$msg" \
   && [ ! -e l.rec.partial ] && [ "$(tail -n 1 l.rec)" = end ] \
   && [ "$result" = 0 ] && [ "$out" = "$(verified "$frames")" ] \
   && pass "a lost display: its one line, status 1, FILE complete and replayable" \

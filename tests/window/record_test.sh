@@ -134,7 +134,7 @@ lost_display=$DISPLAY
 stop_xvfb
 wait_exit "$window_deadline"
 app_pid=
-[ "$status" = 1 ] && [ "$(tr -d '\r' <"$work/err.log")" = "$(lost_display_line tumble-record "$lost_display")" ] \
+[ "$status" = 1 ] && lost_display_said tumble-record "$lost_display" "$(tr -d '\r' <"$work/err.log")" \
   && complete lost.rec \
   && replays_clean lost.rec && pass "a lost display: status 1, and the recording is complete and replayable" \
   || fail "lost display: status $status; $(cat "$work/err.log"); $(tail -n 1 lost.rec 2>&1)"

@@ -197,8 +197,8 @@ start_app
 stop_xvfb
 wait_exit "$window_deadline"
 msg=$(tr -d '\r' <"$work/err.log")
-if [ "$status" = 1 ] && [ "$(echo "$msg" | wc -l)" = 1 ] && [ "$msg" = "$(lost_display_line tumble "$display")" ]; then
-  pass "X server ended: one line, status 1"
+if [ "$status" = 1 ] && lost_display_said tumble "$display" "$msg"; then
+  pass "X server ended: its line, status 1"
 else
   fail "X server ended: status $status, message: $msg"
   end_app

@@ -275,17 +275,29 @@ ctrl_c_in_terminal() {
   poll "$window_deadline" window_gone "$wid" >/dev/null
 }
 
-# The one line PROGRAM ends with when the X server goes away under it, on
-# the display DISPLAY. Built with Xlib (TUMBLE_X11=1) the program says so
-# itself; without, SDL's X11 driver leaves it to Xlib, whose line ends in a
-# carriage return (take it off before comparing).
-lost_display_line() {
+# Whether MESSAGE (carriage returns taken off) is what PROGRAM says when the
+# X server goes away under it, on the display DISPLAY. Built with Xlib
+# (TUMBLE_X11=1) the program says so itself, in one line. Without, SDL's X11
+# driver leaves it to Xlib's own handler, whose words depend on the error the
+# connection failed with: "X connection to DISPLAY broken ..." for a broken
+# pipe, "XIO:  fatal IO error N (...) on X server ..." for any other (seen:
+# 11, "Resource temporarily unavailable"), with a line of request counts
+# after it in some of Xlib's versions.
+lost_display_said() {
+  local program=$1 display=$2 message=$3 first rest
   local x11=${TUMBLE_X11:?the window tests that end the display need TUMBLE_X11, 1 or 0: whether the programs were built with Xlib}
+  local xio='^XIO:  fatal IO error [0-9]+ \(.*\) on X server "(.*)"$' after='^ +after [0-9]+ requests'
   if [ "$x11" = 1 ]; then
-    echo "$1: lost the connection to the display $2"
-  else
-    echo "X connection to $2 broken (explicit kill or server shutdown)."
+    [ "$message" = "$program: lost the connection to the display $display" ]
+    return
   fi
+  first=${message%%$'\n'*}
+  rest=${message#"$first"}
+  rest=${rest#$'\n'}
+  [ "$first" = "X connection to $display broken (explicit kill or server shutdown)." ] ||
+    { [[ $first =~ $xio ]] && [ "${BASH_REMATCH[1]}" = "$display" ]; } || return 1
+  [ -z "$rest" ] && return 0
+  [[ $rest != *$'\n'* && $rest =~ $after ]]
 }
 
 # The closing line of a window test.
