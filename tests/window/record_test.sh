@@ -36,7 +36,15 @@ app_pid=
 # Each input is sent once the program has shown the one before it, so that
 # every one of them is seen by a frame of its own.
 start_recording session.rec
-for _ in 1 2 3; do
+# Boxes drop while the mouse waits above the triangle's left corner, so that
+# the pick line stays low and never crosses the replay window's status line
+# at the top right, which is read while these frames are replayed. With no
+# box yet there is no line to see the move by; the server delivers it before
+# the Space that follows, so the first box's frames see it.
+xdotool mousemove --window "$wid" 100 480
+drop_box || fail "Space dropped no box"
+move_seen 100 480 || fail "the mouse move to (100, 480) was not seen"
+for _ in 1 2; do
   drop_box || fail "Space dropped no box"
 done
 move_seen 300 150 || fail "the mouse move to (300, 150) was not seen"
@@ -45,6 +53,7 @@ for x in 320 350 380 410 440 470; do
   move_seen "$x" 200 || fail "the mouse move to ($x, 200) was not seen"
 done
 xdotool mouseup 1
+move_seen 100 480 || fail "the mouse move back to (100, 480) was not seen"
 xdotool key a
 # The press shows as a new box before the focus goes.
 drops_one_box xdotool keydown space || fail "Space held dropped no box"
