@@ -13,35 +13,6 @@ fail() {
 
 . "$(dirname "${BASH_SOURCE[0]}")/../packages.sh"
 
-# Deb-src lines of our own, in the system's own style (deb822 or one-line),
-# beside the system's lists and never in them, and the lists updated.
-source_list() {
-  local sys=/etc/apt/sources.list.d/debian.sources lock
-  if [ -f /etc/apt/sources.list.d/tumble-sources.sources ] || [ -f /etc/apt/sources.list.d/tumble-sources.list ]; then
-    return 0
-  fi
-  exec {lock}>"$packages_lock"
-  flock "$lock"
-  if [ -f /etc/apt/sources.list.d/tumble-sources.sources ] || [ -f /etc/apt/sources.list.d/tumble-sources.list ]; then
-    exec {lock}>&-
-    return 0
-  fi
-  if [ -f "$sys" ] && grep -q '^Types:' "$sys"; then
-    # The same archive as the binary packages, with their suites and key;
-    # the security pocket serves no sources.
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /URIs:/ && !/debian-security/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$sys" |
-      $sudo tee /etc/apt/sources.list.d/tumble-sources.sources >/dev/null
-  elif grep -qsE '^deb ' /etc/apt/sources.list; then
-    grep -E '^deb ' /etc/apt/sources.list | grep -v security | sed 's/^deb /deb-src /' |
-      $sudo tee /etc/apt/sources.list.d/tumble-sources.list >/dev/null
-  else
-    fail "cannot add Debian's source packages: no deb lines in /etc/apt/sources.list or $sys"
-  fi
-  apt_get update >/dev/null 2>&1 || fail "apt-get update failed after adding Debian's source packages"
-  exec {lock}>&-
-}
-
 # Unpacks Debian's source package PKG at VERSION (Debian's patches applied)
 # into the cache once, and prints its folder; adds Debian's source lists
 # the first time one is needed.
@@ -49,7 +20,7 @@ source_package() {
   local pkg=$1 version=$2 dir tmp log found
   dir="$cross_cache/src/$pkg-${version#*:}"
   if [ ! -d "$dir" ]; then
-    source_list
+    add_source_lists
     mkdir -p "$cross_cache/src"
     tmp=$(mktemp -d "$cross_cache/src/.$pkg.XXXXXX")
     log="$tmp.log"
