@@ -63,7 +63,11 @@ convert "$picture" -fill black -draw "$points" PNG24:"$work/specks/physimg.png"
 start_xvfb
 
 # The program's process, under /usr/bin/time: the one child of time's.
-child_of() { pgrep -P "$1" | head -n 1; }
+child_of() {
+  local kids
+  kids=$(pgrep -P "$1") || return 1
+  echo "${kids%%$'\n'*}"
+}
 
 # The number after the overlay line's label, from a fresh screenshot.
 overlay() {

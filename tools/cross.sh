@@ -38,7 +38,7 @@ mkdir -p "$build"
 target_cmake_args
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_args[@]}" &&
        cmake --build "$build" -j"$jobs" --target "${target_builds[@]}"; } >"$log" 2>&1; then
-  grep -E 'error|Error' "$log" | head -n 20 >&2
+  grep -m 20 -E 'error|Error' "$log" >&2 || true
   fail "the $target build failed; its log is $log"
 fi
 grep -i 'warning' "$log" >&2 || true

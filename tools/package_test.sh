@@ -91,7 +91,7 @@ done
 # The desktop entry as a menu reads it: Exec's program found on PATH, Icon
 # found in the hicolor theme at every size, each PNG as large as its folder says.
 entry=/usr/share/applications/tumble.desktop
-key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
+key() { sed -n "/^$1=/{s///p;q}" "$entry"; }
 exec_program=$(key Exec | cut -d' ' -f1)
 [ "$(command -v "$exec_program")" = /usr/bin/tumble ] && [ "$(command -v "$(key TryExec)")" = /usr/bin/tumble ] \
   && pass "the desktop entry's Exec ($(key Exec)) is /usr/bin/tumble" \
@@ -138,7 +138,11 @@ escape() {
   app_pid=
 }
 # The window's icon, as the window manager reads it: "22 x 22" for the picture.
-icon_size() { xprop -id "$wid" _NET_WM_ICON 2>/dev/null | sed -n 's/.*Icon (\([0-9]* x [0-9]*\)).*/\1/p' | head -n 1; }
+icon_size() {
+  local props
+  props=$(xprop -id "$wid" _NET_WM_ICON 2>/dev/null) || return 0
+  [[ $props =~ Icon\ \(([0-9]+\ x\ [0-9]+)\) ]] && echo "${BASH_REMATCH[1]}"
+}
 has_icon() { [ -n "$(icon_size)" ]; }
 titled() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
 

@@ -37,7 +37,7 @@ if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=
          -DCMAKE_EXE_LINKER_FLAGS= -DTUMBLE_CROSS_PREFIXES="$cross_prefixes" \
          -DTUMBLE_X11=OFF -DTUMBLE_TESTS=OFF -DTUMBLE_BENCH=OFF -DTUMBLE_WEB=ON &&
        cmake --build "$build" -j"$jobs" --target tumble-web; } >"$log" 2>&1; then
-  grep -E 'error|Error' "$log" | head -n 20 >&2
+  grep -m 20 -E 'error|Error' "$log" >&2 || true
   fail "the web build failed; its log is $log"
 fi
 grep -i 'warning' "$log" >&2 || true

@@ -50,7 +50,7 @@ result=$?
   && pass "FILE.partial replays its $((frame + 1)) frames, every digest verified, and status 4" \
   || fail "replay of k.rec.partial: status $result, $out"
 [ "$(grep -c ' space$' k.rec.partial)" -ge 3 ] && pass "the boxes dropped are in FILE.partial" \
-  || fail "k.rec.partial lacks the hits: $(grep -v '^digest' k.rec.partial | head -n 20)"
+  || fail "k.rec.partial lacks the hits: $(grep -m 20 -v '^digest' k.rec.partial)"
 
 # --- what a killed recorder left is never written over --------------------------------
 before=$(md5sum <k.rec.partial)

@@ -70,7 +70,7 @@ app_pid=
 [ "$(grep -c ' space$' session.rec)" -ge 4 ] && [ "$(sed -n '/ down$/,/ up$/p' session.rec | grep -c ' mouse ')" -ge 3 ] \
   && grep -q ' key 65$' session.rec \
   && pass "the recording has the boxes, the drag as it moved and the A" \
-  || fail "the recording lacks what was done: $(grep -v '^digest' session.rec | head -n 40)"
+  || fail "the recording lacks what was done: $(grep -m 40 -v '^digest' session.rec)"
 replays_clean session.rec && pass "the headless replay verifies every checkpoint" \
   || fail "replay: $("$replay" session.rec 2>&1)"
 
@@ -80,7 +80,7 @@ frame=$(echo "$hit" | cut -d' ' -f2)
 grep -vx "$hit" session.rec >cut.rec
 out=$("$replay" cut.rec 2>&1)
 result=$?
-[ "$result" = 3 ] && echo "$out" | grep -q "diverged at frame $frame:" \
+[ "$result" = 3 ] && grep -q "diverged at frame $frame:" <<<"$out" \
   && pass "a hit taken out diverges at its frame ($frame), status 3" \
   || fail "without '$hit': status $result, $out"
 
@@ -98,7 +98,7 @@ app_pid=
 result=$(ctrl_c_in_terminal "$record $work/ctrl-c.rec")
 [ "$result" = 130 ] && complete ctrl-c.rec && replays_clean ctrl-c.rec \
   && pass "Ctrl+C: the recording is complete and replayable" \
-  || fail "Ctrl+C: $result; $(tr -d '\r' <"$work/pty.log" | head -n 3)"
+  || fail "Ctrl+C: $result; $(head -n 3 "$work/pty.log" | tr -d '\r')"
 
 # --- the replay in a window ------------------------------------------------------------
 "$replay" --window session.rec >"$work/out.log" 2>"$work/err.log" &
@@ -111,11 +111,11 @@ if find_window; then
   # The pick line may cross the cells left of it, so the line is taken from
   # "frame" on.
   status_of() { text_at "$1" $((799 - 30 * 8)) 1 30 | sed -n 's/^.*\(frame [0-9].*\)$/\1/p'; }
-  status_shown() { status_of "$1" | grep -q '^frame [0-9]'; }
+  status_shown() { grep -q '^frame [0-9]' <<<"$(status_of "$1")"; }
   shot_until paused-1.png "$window_deadline" status_shown && pass "the window shows its status line at the top right" \
     || fail "no status line at the top right: '$(status_of paused-1.png)'"
   xdotool key p
-  paused() { status_of "$1" | grep -q '^frame [0-9]*  1x  paused$'; }
+  paused() { grep -q '^frame [0-9]*  1x  paused$' <<<"$(status_of "$1")"; }
   shot_until paused-1.png "$window_deadline" paused && pass "P pauses the replay" \
     || fail "P did not pause: '$(status_of paused-1.png)'"
   at=$(status_of paused-1.png | sed -n 's/^frame \([0-9]*\) .*/\1/p')

@@ -157,7 +157,7 @@ press_close_box() {
 }
 result=$(ctrl_c_in_terminal "$tumble" press_close_box)
 [ "$result" = 130 ] && pass "Ctrl+C in the terminal ends the program at once, the close box still ignored" \
-  || fail "Ctrl+C in the terminal: $result; $(tr -d '\r' <"$work/pty.log" | head -n 3)"
+  || fail "Ctrl+C in the terminal: $result; $(head -n 3 "$work/pty.log" | tr -d '\r')"
 
 # --- a picture that cannot be read -------------------------------------------------
 # Each case has its own folder with the executable; the unreadable file is
@@ -182,7 +182,7 @@ picture_case() {
   app_pid=
   local msg
   msg=$(cat "$dir.err")
-  if [ "$status" = 1 ] && [ "$(echo "$msg" | wc -l)" = 1 ] && echo "$msg" | grep -qF "physimg.png\" from $dir: $reason"; then
+  if [ "$status" = 1 ] && [ "$(echo "$msg" | wc -l)" = 1 ] && grep -qF "physimg.png\" from $dir: $reason" <<<"$msg"; then
     pass "picture that is $name: one line, status 1"
   else
     fail "picture that is $name: status $status, message: $msg"

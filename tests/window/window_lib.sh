@@ -88,8 +88,8 @@ process_tree() {
 window_of() {
   local pid w
   for pid in $(process_tree "$1"); do
-    w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
+    w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null) || continue
+    [ -n "$w" ] && { echo "${w%%$'\n'*}"; return 0; }
   done
   return 1
 }

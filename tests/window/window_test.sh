@@ -76,7 +76,7 @@ wait_exit "$window_deadline"
 app_pid=
 msg=$(cat "$work/bare.err")
 [ "$status" = 1 ] && pass "missing picture: status 1" || fail "missing picture: status $status"
-if [ "$(echo "$msg" | wc -l)" = 1 ] && echo "$msg" | grep -q 'physimg.png' && echo "$msg" | grep -q "$work/bare"; then
+if [ "$(echo "$msg" | wc -l)" = 1 ] && grep -q 'physimg.png' <<<"$msg" && grep -q "$work/bare" <<<"$msg"; then
   pass "missing picture: one line naming the file and folder"
 else
   fail "missing picture message: $msg"

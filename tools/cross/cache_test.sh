@@ -26,7 +26,7 @@ check "a second run finds it and builds nothing" '[ "$(wc -l <"$work/count")" = 
 run t/b-1 'build() { echo half >"$1/lib"; false; echo whole >"$1/lib"; }' >/dev/null 2>"$work/err"
 status=$?
 check "a build that fails stops with status 1, one line last, and no entry" \
-  '[ $status = 1 ] && [ ! -e "$work/cache/t/b-1" ] && tail -n 1 "$work/err" | grep -q "^tools/cross.sh: building t/b-1 failed"'
+  '[ $status = 1 ] && [ ! -e "$work/cache/t/b-1" ] && grep -q "^tools/cross.sh: building t/b-1 failed" <<<"$(tail -n 1 "$work/err")"'
 
 # Stopped while it builds: its process group ends, as at Ctrl+C.
 set -m

@@ -29,7 +29,7 @@ source_package() {
       rm -rf "$tmp" "$log"
       fail "source package $pkg $version cannot be had (the archive has: ${found:-none})"
     fi
-    found=$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    found=$(find "$tmp" -mindepth 1 -maxdepth 1 -type d -print -quit)
     [ -n "$found" ] || fail "source package $pkg $version unpacked to nothing"
     mv "$found" "$tmp/tree"
     chmod 755 "$tmp/tree"

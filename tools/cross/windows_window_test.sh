@@ -50,10 +50,11 @@ start_exe() {
   find_window && focus_window
 }
 # wine's lines end in a carriage return, as Windows' do.
-err() { tr -d '\r' <"$work/err.log"; }
+# The first lines of what the program under test wrote to stderr.
+err() { head -n 3 "$work/err.log" | tr -d '\r'; }
 
 if ! start_exe tumble.exe; then
-  fail "no window of tumble.exe appeared: $(err | head -n 3)"
+  fail "no window of tumble.exe appeared: $(err)"
   end_wine
   finish
 fi
@@ -72,7 +73,7 @@ xdotool keydown Escape
 wait_exit 20
 xdotool keyup Escape
 app_pid=
-[ "$status" = 0 ] && pass "Escape ends tumble.exe with status 0" || fail "Escape: status $status; $(err | head -n 3)"
+[ "$status" = 0 ] && pass "Escape ends tumble.exe with status 0" || fail "Escape: status $status; $(err)"
 wineserver -w 2>/dev/null
 
 # --- tumble-record.exe: streamed, locked, renamed over FILE at the end -----------------
@@ -104,7 +105,7 @@ if start_exe tumble-record.exe win.rec; then
   frames=$(sed -n 's/^frames //p' win.rec)
   verdict=$("$native" win.rec 2>&1)
   if [ "$status" != 0 ]; then
-    fail "tumble-record.exe: status $status; $(err | head -n 3)"
+    fail "tumble-record.exe: status $status; $(err)"
   elif [ -e win.rec.partial ] || grep -q $'\r' win.rec; then
     fail "tumble-record.exe left win.rec.partial, or wrote carriage returns"
   else
@@ -113,7 +114,7 @@ if start_exe tumble-record.exe win.rec; then
       fail "the recording of tumble-record.exe: $verdict"
   fi
 else
-  fail "no window of tumble-record.exe appeared: $(err | head -n 3)"
+  fail "no window of tumble-record.exe appeared: $(err)"
 fi
 end_wine
 
@@ -141,7 +142,7 @@ if start_exe tumble-record.exe k.rec && poll "$window_deadline" long; then
     pass "the next recorder leaves what the killed one left" ||
     fail "recorder after the killed one: status $status, $(err)"
 else
-  fail "tumble-record.exe did not record into k.rec.partial: $(err | head -n 3)"
+  fail "tumble-record.exe did not record into k.rec.partial: $(err)"
 fi
 end_wine
 finish
