@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The Debian package on this machine, as a user gets it: built by
-# tools/package.sh, installed with dpkg -i, the programs run from /usr/bin
+# tools/package.sh, installed with apt-get install ./FILE.deb, the programs run from /usr/bin
 # (the sandbox under Xvfb: its window with the water, its title and icon,
 # Escape; a session recorded and replayed), the desktop entry's Exec and Icon
-# resolved, then removed with dpkg -r, leaving nothing it installed. Then
+# resolved, then removed with apt-get remove, leaving nothing it installed. Then
 # `DESTDIR=... cmake --install` under another prefix into a scratch folder,
 # which must hold what the package holds, the sandbox run from there, with
 # its picture and without, and the uninstall target.
 #
-# dpkg -i installs system-wide: the package is removed when the test ends,
+# The package is installed system-wide, through the one installer
+# (tools/packages.sh), which takes turns with the other stages' installs:
+# it is removed when the test ends,
 # however it ends. Where a tumble package is installed already the test
 # refuses to run, as it would remove it.
 set -uo pipefail
@@ -28,17 +30,18 @@ export TUMBLE_FOCUS_THIEF=$root/$tools_build/tests/window/focus_thief
 state=$(dpkg-query -W -f='${db:Status-Status}' tumble 2>/dev/null)
 if [ -n "$state" ] && [ "$state" != not-installed ] && [ "$state" != config-files ]; then
   echo "FAIL: a tumble package is installed already ($state); this test installs its own and removes it:"
-  echo "      dpkg -r tumble first"
+  echo "      apt-get remove tumble first"
   exit 1
 fi
 
 work=$(mktemp -d)
 . tests/window/window_lib.sh
+. tools/packages.sh
 # Whatever happens, the package goes with the rest.
 installed=
 finally() {
-  if [ -n "$installed" ] && ! dpkg -r tumble >"$work/remove-at-exit.log" 2>&1; then
-    echo "FAIL: dpkg -r tumble failed when the test ended:"; cat "$work/remove-at-exit.log"
+  if [ -n "$installed" ] && ! remove_packages "$work/remove-at-exit.log" tumble; then
+    echo "FAIL: apt-get remove tumble failed when the test ended:"; cat "$work/remove-at-exit.log"
   fi
   cleanup
 }
@@ -69,12 +72,12 @@ while read -r path; do
   exists "/$path" && echo "$path"
 done <"$work/paths" >"$work/there-before"
 
-# --- installed with dpkg -i -----------------------------------------------------------
+# --- installed with apt-get install ./FILE.deb -----------------------------------------
 installed=1
-if dpkg -i "$deb" >"$work/install.log" 2>&1; then
-  pass "dpkg -i installs $(basename "$deb")"
+if install_deb "$deb" "$work/install.log"; then
+  pass "apt-get install ./$(basename "$deb") installs it"
 else
-  fail "dpkg -i failed"; cat "$work/install.log"; exit 1
+  fail "apt-get install ./$(basename "$deb") failed"; cat "$work/install.log"; exit 1
 fi
 [ "$(dpkg-query -W -f='${db:Status-Status} ${Version}' tumble)" = "installed $version" ] \
   && pass "dpkg knows tumble $version as installed" || fail "dpkg's status: $(dpkg-query -W tumble 2>&1)"
@@ -175,15 +178,15 @@ fi
 cd "$root"
 phase "the installed programs ran"
 
-# --- removed with dpkg -r ----------------------------------------------------------
-if dpkg -r tumble >"$work/remove.log" 2>&1; then
+# --- removed with apt-get remove -------------------------------------------------------
+if remove_packages "$work/remove.log" tumble; then
   installed=
-  pass "dpkg -r removes tumble"
+  pass "apt-get remove tumble removes it"
 else
-  fail "dpkg -r failed"; cat "$work/remove.log"
+  fail "apt-get remove tumble failed"; cat "$work/remove.log"
 fi
 state=$(dpkg-query -W -f='${db:Status-Status}' tumble 2>/dev/null)
-[ "$state" = not-installed ] || [ -z "$state" ] || fail "after dpkg -r, dpkg says tumble is $state"
+[ "$state" = not-installed ] || [ -z "$state" ] || fail "after apt-get remove, dpkg says tumble is $state"
 left=$(while read -r path; do
   exists "/$path" && ! grep -qxF "$path" "$work/there-before" && echo "/$path"
 done <"$work/paths")

@@ -32,8 +32,9 @@ built_s=$((built - start))
 
 install_packages chromium
 command -v npm >/dev/null || install_packages npm
+# Debian 12's node is 18: web/package-lock.json pins a playwright-core that runs on it.
 node_major=$(node -p 'process.versions.node.split(".")[0]')
-[ "$node_major" -ge 20 ] || fail "playwright-core needs node 20 or later; this node is $(node --version)"
+[ "$node_major" -ge 18 ] || fail "playwright-core needs node 18 or later; this node is $(node --version)"
 # Exactly what the lock names; the browser is Debian's, so none is downloaded.
 (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null) ||
   fail "npm ci in web/ failed"
