@@ -34,7 +34,7 @@ done
 
 work=$(mktemp -d)
 export TUMBLE_SHOT=$shot
-. "$(dirname "$0")/../tests/window/window_lib.sh"
+. "$(dirname "$0")/../scripts/lib/window.sh"
 pid=
 # The program itself runs under /usr/bin/time, which the window helpers'
 # cleanup stops; the program goes too.

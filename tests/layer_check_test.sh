@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/check_layers.sh against small trees: each case plants one file and
+# scripts/check_layers.sh against small trees: each case plants one file and
 # says whether the check must refuse it, and with which complaint.
 # Usage: layer_check_test.sh CHECK_LAYERS_SCRIPT
 set -uo pipefail
@@ -16,6 +16,7 @@ cases=(
   'bench/a.cpp|#include "tests/physics_fixture.h"|bench may include only from itself and'
   'tools/replay/a.cpp|#include "tests/app_fixture.h"|tools/replay may include only from itself and'
   'session/a.cpp|#include "tools/replay/replay.h"|session may include only from itself and'
+  'cmake/a.h|#include "platform/platform.h"|cmake may include only from itself and: nothing else'
   # The core sees the platform interface, never a back end.
   'app/a.cpp|#include "platform/sdl/window.h"|app may include only from itself and'
   'physics/a.cpp|#include "platform/scripted/scripted_platform.h"|physics may include only from itself and'

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The installer (tools/packages.sh) against stand-ins: its archive check
+# The installer (scripts/lib/packages.sh) against stand-ins: its archive check
 # against an apt-cache that says more than a pipe holds, and the deb-src
 # entries it adds for a table of apt folders, the way machines keep them.
 # Usage: packages_test.sh PACKAGES_SCRIPT

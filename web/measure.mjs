@@ -2,7 +2,8 @@
 // prints what the page found. Usage:
 //   node web/measure.mjs [BOXES,...] [NAME=VALUE...]
 // (default 100,300,1000): the sizes, and variables of the program's
-// environment. TUMBLE_WEB_BUILD names the folder of pages (default build-web).
+// environment. TUMBLE_WEB_BENCH names the benchmark's folder (default
+// build-web/bench, which bash scripts/web/build.sh bench builds).
 
 import { fileURLToPath } from 'node:url';
 import { dirname, join } from 'node:path';
@@ -12,7 +13,7 @@ import { launch } from './test/browser.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const sizes = process.argv[2] ?? '100,300,1000';
 const env = process.argv.slice(3).map((e) => `&env=${encodeURIComponent(e)}`).join('');
-const folder = process.env.TUMBLE_WEB_BUILD ?? join(here, '..', 'build-web');
+const folder = process.env.TUMBLE_WEB_BENCH ?? join(here, '..', 'build-web', 'bench');
 const server = await serve(folder);
 const browser = await launch();
 try {

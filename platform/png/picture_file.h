@@ -1,4 +1,10 @@
 #pragma once
+// PLATFORM      Any: the picture every back end loads, and the PNG files
+//               the tools write.
+// LIMITATIONS   PNG only, decoded to 8-bit RGBA; a picture above 8192 on a
+//               side is refused from its header, and no PNG above 16384.
+// DEPENDENCIES  libpng and zlib; platform/system for reading files.
+//
 // The picture a platform loads: a PNG file, refused from its header alone
 // when it is larger than the platform draws, before the rest is read.
 

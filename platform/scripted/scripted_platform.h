@@ -1,4 +1,12 @@
 #pragma once
+// PLATFORM      None: a script stands in for the window, for the replay,
+//               the recorder's checks, the tests and the benchmarks.
+// LIMITATIONS   Draws nothing: every call is recorded instead (the replay
+//               draws frames with the SDL back end when it is asked to). The
+//               clock and the random draws are the script's, so a run is
+//               the same on every machine.
+// DEPENDENCIES  The platform interface alone; no system library.
+//
 // A platform back end driven by a script instead of a window: keys, mouse,
 // clock and random draws are given per frame, or per read within a frame
 // (platform/scripted/script_point.h), and every call the program makes is recorded

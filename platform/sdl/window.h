@@ -1,4 +1,15 @@
 #pragma once
+// PLATFORM      SDL2: a desktop window on X11, Wayland or Windows, and a web
+//               page's canvas (emscripten's SDL); tumble, tumble-record and
+//               the replay's window.
+// LIMITATIONS   One 800 x 600 window, never resized; its close box does not
+//               end the program; pictures up to 8192 x 8192. On X11 without
+//               the MIT-SHM extension (a remote server), or built without
+//               Xlib, frames reach the window through SDL alone.
+// DEPENDENCIES  SDL2; platform/png for the picture, platform/system for the
+//               program's folder; platform/sdl/x11 (Xlib, Xext) with
+//               TUMBLE_X11, else no_x11.cpp.
+//
 // The SDL2 window back end of the platform layer: an 800 x 600 window drawn
 // through an SDL_Renderer, keyboard and mouse from its events, SDL's clock.
 

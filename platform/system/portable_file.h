@@ -1,4 +1,10 @@
 #pragma once
+// PLATFORM      POSIX (Linux) and Windows (MinGW's C runtime): the
+//               operating system's files, for the back ends and the tools.
+// LIMITATIONS   No symbolic links on Windows; a lock tells other writers
+//               the file is in use but keeps no reader out.
+// DEPENDENCIES  The C library's POSIX calls (MinGW's io.h on Windows).
+//
 // The few POSIX file calls the platform and the tools use, made to mean the
 // same on Windows (MinGW's C runtime): files are opened as bytes, never as
 // text that turns "\n" into "\r\n"; a descriptor is not inherited by

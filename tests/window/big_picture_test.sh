@@ -10,7 +10,7 @@ set -uo pipefail
 tumble=$(readlink -f "$1")
 replay=$(readlink -f "$2")
 work=$(mktemp -d)
-. "$(dirname "$0")/window_lib.sh"
+. "$(dirname "$0")/../../scripts/lib/window.sh"
 
 # A folder with the programs and the picture as physimg.png beside them.
 folder_with() {

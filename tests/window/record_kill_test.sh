@@ -8,10 +8,12 @@
 # Usage: record_kill_test.sh path/to/tumble-record path/to/tumble-replay
 set -uo pipefail
 
-. "$(dirname "$0")/record_lib.sh" "$1" "$2"
+work=$(mktemp -d)
+. "$(dirname "$0")/../../scripts/lib/window.sh"
+use_recorder "$1" "$2"
 
 start_xvfb
-cd "$work"
+cd "$work" || exit 1
 
 # The lines of FILE that end in a line break: a recording's last one may be
 # half written.

@@ -7,9 +7,11 @@
 # Usage: record_messages_test.sh path/to/tumble-record path/to/tumble-replay
 set -uo pipefail
 
-. "$(dirname "$0")/record_lib.sh" "$1" "$2"
+work=$(mktemp -d)
+. "$(dirname "$0")/../../scripts/lib/window.sh"
+use_recorder "$1" "$2"
 
-cd "$work"
+cd "$work" || exit 1
 
 # Runs tumble-record on FILE (ARGS... before it: env, or another program
 # path) to its end; sets `status`, and `msg` to its standard error.

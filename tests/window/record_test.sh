@@ -6,10 +6,12 @@
 # Usage: record_test.sh path/to/tumble-record path/to/tumble-replay
 set -uo pipefail
 
-. "$(dirname "$0")/record_lib.sh" "$1" "$2"
+work=$(mktemp -d)
+. "$(dirname "$0")/../../scripts/lib/window.sh"
+use_recorder "$1" "$2"
 
 start_xvfb
-cd "$work"
+cd "$work" || exit 1
 
 # Moves the mouse to (x, y) of the window and waits until a frame shows it
 # there: the pick line starts at the mouse, in white over whatever is below.

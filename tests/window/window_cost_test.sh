@@ -5,7 +5,7 @@ set -uo pipefail
 
 guard=$(readlink -f "$1")
 work=$(mktemp -d)
-. "$(dirname "$0")/window_lib.sh"
+. "$(dirname "$0")/../../scripts/lib/window.sh"
 
 start_xvfb
 "$guard"

@@ -9,11 +9,12 @@ set -uo pipefail
 tumble=$(readlink -f "$1")
 close_box=$(readlink -f "$2")
 work=$(mktemp -d)
-. "$(dirname "$0")/window_lib.sh"
+. "$(dirname "$0")/../../scripts/lib/window.sh"
 
 # -ac: the unreadable-picture run is made as an unprivileged user.
-start_xvfb -ac
-cd "$work"
+xvfb_extra=(-ac)
+start_xvfb
+cd "$work" || exit 1
 
 start_app() {
   "$tumble" >"$work/out.log" 2>"$work/err.log" &

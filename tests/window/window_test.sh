@@ -6,13 +6,13 @@ set -uo pipefail
 
 tumble=$(readlink -f "$1")
 work=$(mktemp -d)
-. "$(dirname "$0")/window_lib.sh"
+. "$(dirname "$0")/../../scripts/lib/window.sh"
 
 
 start_xvfb
 
 # --- a normal run, started from another folder -------------------------------
-cd "$work"
+cd "$work" || exit 1
 "$tumble" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
 if ! find_window; then
@@ -103,7 +103,7 @@ app_pid=
 # --- no display ------------------------------------------------------------------
 # DISPLAY unset, and DISPLAY naming a server socket that does not exist (a
 # path of this test's own, so no other server can be reached by chance).
-DISPLAY= "$tumble" >/dev/null 2>"$work/nodisplay.err"
+DISPLAY="" "$tumble" >/dev/null 2>"$work/nodisplay.err"
 status=$?
 [ "$status" = 1 ] && [ "$(cat "$work/nodisplay.err")" = "tumble: cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set" ] \
   && pass "no DISPLAY: one line, status 1" || fail "no DISPLAY: status $status, message: $(cat "$work/nodisplay.err")"

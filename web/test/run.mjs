@@ -1,11 +1,11 @@
-// The pages of build-web in headless chromium: index.html, record.html and
+// The site of build-web/site in headless chromium: index.html, record.html and
 // watch.html played as a user plays them, looked at through screenshots of
 // the canvas, and what the recorder downloads checked by the native replay.
 //
 // Usage: node web/test/run.mjs NATIVE_BUILD [PAGES]
 //   NATIVE_BUILD  a native build folder with tools/replay/tumble-replay and
 //                 tests/window/shot (the window tests' screenshot reader)
-//   PAGES         the folder tools/web.sh built (default build-web)
+//   PAGES         the site scripts/web/build.sh built (default build-web/site)
 // TUMBLE_WEB_DEADLINE: seconds each wait may take (default 30).
 
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
@@ -27,7 +27,7 @@ if (!nativeArg) {
   process.exit(2);
 }
 const native = resolve(nativeArg);
-const pages = resolve(pagesArg ?? join(here, '..', '..', 'build-web'));
+const pages = resolve(pagesArg ?? join(here, '..', '..', 'build-web', 'site'));
 const shotTool = join(native, 'tests', 'window', 'shot');
 const replay = join(native, 'tools', 'replay', 'tumble-replay');
 for (const [path, what] of [[shotTool, 'the shot tool'], [replay, 'tumble-replay'], [join(pages, 'index.html'), 'the pages']]) {

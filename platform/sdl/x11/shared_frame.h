@@ -1,4 +1,12 @@
 #pragma once
+// PLATFORM      X11 under SDL2's window: frames handed to the X server
+//               through shared memory, and a lost server reported.
+// LIMITATIONS   Only with SDL's software renderer, a local server with
+//               MIT-SHM and a pixel layout SDL has; elsewhere Create says
+//               why, and the window presents through SDL. Built only with
+//               TUMBLE_X11 (platform/sdl/no_x11.cpp stands in otherwise).
+// DEPENDENCIES  Xlib and its Xext shared-memory extension; SDL2.
+//
 // A window's frames on an X server, handed over without waiting for the
 // server to copy them. The software renderer draws into images in memory the
 // server shares, two of them in turn: presenting asks the server to copy one
