@@ -32,9 +32,6 @@ for x in 380 350 320 290 260 230 200 170; do
 done
 xdotool mouseup 1
 sleep 3
-xdotool keydown Escape
-wait_exit 10
-xdotool keyup Escape
-app_pid=
+hold_escape_until_exit 10
 [ "$status" = 0 ] || { cat "$work/err.log"; echo "tumble-record ended with status $status"; exit 1; }
 echo "recorded $(sed -n 's/^frames //p' "$out") frames, $(wc -c <"$out") bytes"

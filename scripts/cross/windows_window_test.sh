@@ -46,9 +46,7 @@ cd "$work" || exit 1
 start_exe() {
   local exe=$1
   shift
-  wine "$dir/$exe" "$@" >"$work/out.log" 2>"$work/err.log" &
-  app_pid=$!
-  find_window && focus_window
+  start_program wine "$dir/$exe" "$@" && focus_window
 }
 # wine's lines end in a carriage return, as Windows' do.
 # The first lines of what the program under test wrote to stderr.
@@ -70,10 +68,7 @@ shot_until "$work/after.png" 30 many_boxes && pass "Space drops boxes: $(warm_pi
   fail "no boxes seen after Space: $(warm_pixels "$work/after.png" 800x600+0+0) warm pixels, $before before"
 read_boxes && [ "$boxes" -gt "$boxes_before" ] && pass "the box counter went from $boxes_before to $boxes" ||
   fail "the box counter did not grow from $boxes_before: ${boxes:-unreadable}"
-xdotool keydown Escape
-wait_exit 20
-xdotool keyup Escape
-app_pid=
+hold_escape_until_exit 20
 [ "$status" = 0 ] && pass "Escape ends tumble.exe with status 0" || fail "Escape: status $status; $(err)"
 wineserver -w 2>/dev/null
 
@@ -99,10 +94,7 @@ if start_exe tumble-record.exe win.rec; then
     fail "second recorder: status $second, $(tr -d '\r' <"$work/second.err")"
   app_pid=$first
   focus_window
-  xdotool keydown Escape
-  wait_exit 20
-  xdotool keyup Escape
-  app_pid=
+  hold_escape_until_exit 20
   frames=$(sed -n 's/^frames //p' win.rec)
   verdict=$("$native" win.rec 2>&1)
   if [ "$status" != 0 ]; then

@@ -20,7 +20,8 @@
 #   screenshots     pixel, near, shoot, shot_until, water_drawn, wait_drawn,
 #                   rect, warm_pixels, white_pixels, text_at
 #   the overlay     box_count, read_boxes, count_is, drops_one_box, drop_box
-#   the program     wait_exit, end_app, ctrl_c_in_terminal, lost_display_said
+#   the program     start_program, wait_exit, hold_escape_until_exit, end_app,
+#                   ctrl_c_in_terminal, lost_display_said
 #   the recorder    use_recorder, start_recording, verified, replays_clean,
 #                   complete
 
@@ -233,6 +234,14 @@ drops_one_box() {
 }
 drop_box() { drops_one_box xdotool key space; }
 
+# Starts COMMAND... as the program under test, its output in $work/out.log
+# and $work/err.log, and waits for its window (`wid`); false when none came.
+start_program() {
+  "$@" >"$work/out.log" 2>"$work/err.log" &
+  app_pid=$!
+  find_window
+}
+
 # Waits up to `secs` for the program to exit; sets `status` to its exit
 # status, or "timeout". Once it has ended, waits for its window to be gone
 # from the server too, so that nothing of it is left when the next program
@@ -246,6 +255,17 @@ wait_exit() {
   wait "$app_pid"
   status=$?
   wait_window_gone
+}
+
+# hold_escape_until_exit SECS: holds Escape until the program under test has
+# ended, SECS at most, and lets it go; sets `status` as wait_exit does. Held,
+# not tapped: the program reads it once a frame, and a key released after
+# its window closed would be refused and left held.
+hold_escape_until_exit() {
+  xdotool keydown Escape
+  wait_exit "$1"
+  xdotool keyup Escape
+  [ "$status" = timeout ] || app_pid=
 }
 
 # Waits until the last program's window has left the server (when a server
@@ -344,9 +364,7 @@ use_recorder() {
 # Starts tumble-record on FILE, waits for its window to take the focus and
 # draw; a recorder that shows no window ends the test.
 start_recording() {
-  "$record" "$1" >"$work/out.log" 2>"$work/err.log" &
-  app_pid=$!
-  if ! find_window; then
+  if ! start_program "$record" "$1"; then
     fail "no window appeared: $(cat "$work/err.log")"; exit 1
   fi
   focus_window || fail "the recorder's window did not take the focus"

@@ -126,18 +126,13 @@ cd "$work" || exit 1
 # Starts COMMAND... as the program under test and waits for its first frame;
 # false, having said why, when none came.
 start_drawn() {
-  "$@" >"$work/out.log" 2>"$work/err.log" &
-  app_pid=$!
-  find_window || { fail "$1: no window appeared"; cat "$work/err.log"; end_app; return 1; }
+  start_program "$@" || { fail "$1: no window appeared"; cat "$work/err.log"; end_app; return 1; }
   wait_drawn || { fail "$1: no frame with the water band was drawn"; end_app; return 1; }
 }
 # Escape held ends the program under test; sets `status`.
 escape() {
   focus_window || fail "the window did not take the focus"
-  xdotool keydown Escape
-  wait_exit "$window_deadline"
-  xdotool keyup Escape
-  app_pid=
+  hold_escape_until_exit "$window_deadline"
 }
 # The window's icon, as the window manager reads it: "22 x 22" for the picture.
 icon_size() {

@@ -63,9 +63,7 @@ if find_window && focus_window && wait_drawn; then
   covered() { [ "$(warm_pixels "$1" 800x600+0+0)" -gt 400000 ]; }
   shot_until "$work/large-shot.png" "$window_deadline" covered && pass "the boxes' picture covers the window" \
     || fail "no picture seen in the window"
-  xdotool keydown Escape
-  wait_exit "$window_deadline"
-  xdotool keyup Escape
+  hold_escape_until_exit "$window_deadline"
   [ "$status" = 0 ] && pass "Escape ends it with status 0" || fail "after Escape: status $status; $(cat "$work/large.err")"
 else
   fail "a picture of 2400 x 1800: no window or no frame; $(cat "$work/large.err")"

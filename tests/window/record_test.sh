@@ -63,10 +63,7 @@ steal_focus || fail "the other window did not appear"
 xdotool keyup space
 give_focus_back
 drop_box || fail "Space after the focus came back dropped no box"
-xdotool keydown Escape
-wait_exit "$window_deadline"
-xdotool keyup Escape
-app_pid=
+hold_escape_until_exit "$window_deadline"
 [ "$status" = 0 ] && complete session.rec && pass "Escape ends the recording with status 0 and a complete file" \
   || fail "recording: status $status; $(cat "$work/err.log")"
 [ "$(grep -c ' space$' session.rec)" -ge 4 ] && [ "$(sed -n '/ down$/,/ up$/p' session.rec | grep -c ' mouse ')" -ge 3 ] \
@@ -126,11 +123,7 @@ if find_window; then
   shot_until stepped.png "$window_deadline" stepped && pass "Right steps one frame while paused" \
     || fail "Right did not step from frame $at: '$(status_of stepped.png)'"
   cp "$work"/paused-1.png "${WINDOW_TEST_SHOTS:-$work}/replay-window.png" 2>/dev/null
-  # Held until the replay has gone: a key released after its window closed
-  # would be refused and left held.
-  xdotool keydown Escape
-  wait_exit "$window_deadline"
-  xdotool keyup Escape
+  hold_escape_until_exit "$window_deadline"
   [ "$status" = 0 ] && grep -q "^tumble-replay: verified " "$work/err.log" \
     && pass "Escape ends the replay in its window with status 0" || fail "replay window: status $status, $(cat "$work/err.log")"
 else

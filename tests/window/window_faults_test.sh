@@ -127,9 +127,7 @@ restored() { near "$1" 400 590 0 0 127 4 && near "$1" 400 300 0 0 0 0; }
 shot_until "$work/restored.png" "$window_deadline" restored \
   && pass "restored: the scene is drawn again" || fail "restored: (400,590) is $(pixel "$work/restored.png" 400 590)"
 drop_box && pass "restored: Space drops a box" || fail "restored: Space dropped no box"
-xdotool keydown Escape
-wait_exit "$window_deadline"
-xdotool keyup Escape
+hold_escape_until_exit "$window_deadline"
 [ "$status" = 0 ] && pass "restored: Escape ends the program with status 0" || fail "restored: after Escape, status $status"
 app_pid=
 

@@ -56,9 +56,7 @@ counter=$(white_pixels "$work/boxes.png" 200x18+300+0)
 [ "$counter" -gt 20 ] && pass "box counter drawn" || fail "no box counter line seen"
 
 # --- Escape held ends the program with status 0 --------------------------------
-xdotool keydown Escape
-wait_exit "$window_deadline"
-xdotool keyup Escape
+hold_escape_until_exit "$window_deadline"
 if [ "$status" = 0 ]; then
   pass "Escape ends the program with status 0"
 else
@@ -94,10 +92,7 @@ else
   fail "after an earlier Escape the program ended: $(cat "$work/err.log")"
 fi
 focus_window
-xdotool keydown Escape
-wait_exit "$window_deadline"
-xdotool keyup Escape
-app_pid=
+hold_escape_until_exit "$window_deadline"
 [ "$status" = 0 ] || fail "after Escape: status $status"
 
 # --- no display ------------------------------------------------------------------
