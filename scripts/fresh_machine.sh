@@ -3,7 +3,10 @@
 # root from mmdebstrap with git and ca-certificates, this repository's
 # commit cloned into it at /root/tumble (with shared/ beside it, when this
 # checkout has one), proc, dev and sys mounted, and nothing of this
-# machine's but the download caches below. The root lives in mount and PID
+# machine's but the download caches below and, as mmdebstrap copies its
+# resolv.conf, the certificate authorities it was given locally
+# (/usr/local/share/ca-certificates): where this machine's connections pass
+# a proxy that signs for the sites they reach, the root must trust it too. The root lives in mount and PID
 # namespaces of its own, so its mounts and every process it starts end with
 # the run however the run ends, and no unmount inside can reach this
 # machine's mounts (the bind mounts are slaves besides).
@@ -81,6 +84,10 @@ if [ "${1:-}" = --inside ]; then
   rm -f "$root.mmdebstrap.log"
   # What an installed machine has and a minbase root lacks.
   [ -e "$root/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
+  if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    chroot "$root" update-ca-certificates >/dev/null 2>&1 || fail "cannot add this machine's certificate authorities to the root"
+  fi
 
   git clone --quiet --no-checkout "$repo" "$root/root/tumble"
   git -C "$root/root/tumble" checkout --quiet --detach "$commit"

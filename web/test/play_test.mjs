@@ -40,7 +40,9 @@ async function sharp(t) {
   const wrong = [];
   for (const ratio of [1.25, 1.5, 2, 3, 1]) {
     await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1000, height: 760, deviceScaleFactor: ratio, mobile: false });
-    await page.goto(t.url('index.html'));
+    // Loaded whole before the next ratio's page replaces it: a module still
+    // being fetched when the page goes rejects its fetch, a script error.
+    await page.goto(t.url('index.html'), { waitUntil: 'networkidle' });
     const fits = await until(() => page.evaluate((r) => {
       const { width, height } = document.getElementById('canvas').getBoundingClientRect();
       const whole = Math.max(1, Math.floor(r));
