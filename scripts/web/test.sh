@@ -37,12 +37,17 @@ site=build-web/site
 want=$( (cd web/pages && ls; printf '%s\n' tumble-web.js tumble-web.wasm physimg.png) | sort)
 have=$(cd "$site" && find . -mindepth 1 | sed 's|^\./||' | sort)
 [ "$have" = "$want" ] || fail "$site holds $(tr '\n' ' ' <<<"$have")instead of $(tr '\n' ' ' <<<"$want")"
-exports=$(node -e 'const b = require("fs").readFileSync(process.argv[1]);
-  for (const e of WebAssembly.Module.exports(new WebAssembly.Module(b))) console.log(e.name);' "$site/tumble-web.wasm" |
-  grep '^tumble_' | sort | tr '\n' ' ')
-[ "$exports" = "tumble_play tumble_record tumble_recording tumble_recording_size tumble_stop tumble_watch " ] ||
-  fail "the shipped module's own exports are: $exports"
-echo "ok: $site holds the pages, the module and the picture alone; the module exports: $exports"
+# The module's entries, as its JavaScript names them (the release build
+# shortens the WebAssembly's own export names).
+exports=$(grep -o '_tumble_[a-z_]*' "$site/tumble-web.js" | sort -u | tr '\n' ' ') || true
+[ "$exports" = "_tumble_play _tumble_record _tumble_recording _tumble_recording_size _tumble_stop _tumble_watch " ] ||
+  fail "the shipped module's entries are: ${exports:-none}"
+# Nor any of the benchmark's code or the tests' key presses: their words
+# would stand in the module's data.
+for words in "Escape ended the measurement" "cannot queue a key event"; do
+  if grep -qF "$words" "$site/tumble-web.wasm"; then fail "the shipped module holds \"$words\""; fi
+done
+echo "ok: $site holds the pages, the module and the picture alone; the module's entries: $exports"
 
 install_packages chromium
 command -v npm >/dev/null || install_packages npm
