@@ -36,7 +36,7 @@ set -euo pipefail
 cache=${TUMBLE_FRESH_CACHE:-/var/cache/tumble-fresh}
 cross_targets=(wasm windows)   # the targets whose libraries are built from source
 release=bookworm
-needed_gib=40                  # the packages of every stage, their builds and the root itself
+needed_gib=15                  # the root with every stage's packages and builds: about 7 GiB
 
 fail() {
   echo "scripts/fresh_machine.sh: $*" >&2
