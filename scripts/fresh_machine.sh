@@ -143,8 +143,11 @@ root=$(mktemp -d /var/tmp/tumble-fresh.XXXXXX)
 child=
 remove_root() {
   local left
+  # unshare passes no signal on to the namespace, whose first process
+  # ignores them besides: SIGKILL to unshare ends it, and --kill-child ends
+  # the namespace with it.
   if [ -n "$child" ]; then
-    kill "$child" 2>/dev/null || true
+    kill -KILL "$child" 2>/dev/null || true
     wait "$child" 2>/dev/null || true
   fi
   # The mounts were the namespace's and went with it; never delete through one.
