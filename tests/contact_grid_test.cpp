@@ -1,7 +1,8 @@
 // The contact grid's bounds at the edges of its cells, where a float more or
 // less decides: every particle that can pass the box test lies in the cells
 // Around gives, Inside holds exactly the positions whose cells stay in a
-// range, and a copy that moves is filed where it went.
+// range, a copy that moves is filed where it went, and the slots of the
+// copies keep each body of up to four particles in one four.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "physics/contact/grid.h"
 #include "physics/contact/pair.h"
 #include "physics/contact/float_order.h"
+#include "physics/contact/slot_plan.h"
 #include "physics/verlet.h"
 #include "tests/physics_fixture.h"
 
@@ -106,26 +108,56 @@ TEST_F(ContactGridTest, ACopyThatMovesIsFiledWhereItWent) {
     EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{0, 1, 2}));
 
     HotCopies hot = grid.Copies();
-    hot.x[1] = 101.5f;
-    EXPECT_FALSE(grid.OutsideItsCell(1));
-    hot.x[1] = 700.0f;
-    hot.y[1] = -500.0f;
-    ASSERT_TRUE(grid.OutsideItsCell(1));
-    grid.Refile(1);
-    EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{0, 2}));
-    EXPECT_EQ(FiledIn(grid, 700.0f, -500.0f), (std::set<int32_t>{1}));
+    const int32_t s = grid.SlotOf(1);
+    hot.x[s] = 101.5f;
+    EXPECT_FALSE(grid.OutsideItsCell(s));
+    hot.x[s] = 700.0f;
+    hot.y[s] = -500.0f;
+    ASSERT_TRUE(grid.OutsideItsCell(s));
+    grid.Refile(s);
+    EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{grid.SlotOf(0), grid.SlotOf(2)}));
+    EXPECT_EQ(FiledIn(grid, 700.0f, -500.0f), (std::set<int32_t>{s}));
 
     // After its own step the copy takes what the record says.
     Verlet& v = VerletList[1];
     v.X = 100.0f;
     v.Y = 100.5f;
     v.fricap = 0.25f;
-    grid.TakeStep(1);
-    EXPECT_EQ(hot.x[1], 100.0f);
-    EXPECT_EQ(hot.y[1], 100.5f);
-    EXPECT_EQ(hot.rest[1].fricap, 0.25f);
-    EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{0, 1, 2}));
+    grid.TakeStep(s);
+    EXPECT_EQ(hot.x[s], 100.0f);
+    EXPECT_EQ(hot.y[s], 100.5f);
+    EXPECT_EQ(hot.rest[s].fricap, 0.25f);
+    EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{grid.SlotOf(0), grid.SlotOf(1), grid.SlotOf(2)}));
     EXPECT_TRUE(FiledIn(grid, 700.0f, -500.0f).empty());
+}
+
+struct WithID {
+    int32_t ID;
+};
+
+TEST(PlanSlots, KeepsEachBodyOfUpToFourInOneFourAndTheOrderAsItIs) {
+    const struct {
+        const char* name;
+        std::vector<int32_t> ids;
+        std::vector<int32_t> slots;
+        int32_t count;
+    } cases[] = {
+        {"nothing", {}, {}, 0},
+        {"the six segment ends, then boxes", {0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 4, 4, 4, 4},
+         {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15}, 16},
+        {"loose particles fill a four as they come", {1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}, 8},
+        {"a body of three after one of two", {1, 1, 2, 2, 2, 3}, {0, 1, 4, 5, 6, 7}, 8},
+        {"one that fits the rest of a four", {1, 2, 2, 2, 3, 3}, {0, 1, 2, 3, 4, 5}, 8},
+        {"a run of more than four takes no gap", {1, 2, 2, 2, 2, 2, 3}, {0, 1, 2, 3, 4, 5, 6}, 8},
+        {"the same ID apart makes two bodies", {1, 2, 2, 2, 1, 1, 1, 1}, {0, 1, 2, 3, 4, 5, 6, 7}, 8},
+    };
+    for (const auto& c : cases) {
+        std::vector<WithID> list;
+        for (const int32_t id : c.ids) list.push_back({id});
+        std::vector<int32_t> slots = {99};
+        EXPECT_EQ(PlanSlots(list, slots), c.count) << c.name;
+        EXPECT_EQ(slots, c.slots) << c.name;
+    }
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ namespace {
 // Kept between passes so that no pass allocates once the registry and the
 // cells have grown to their size.
 ContactGrid grid;
-IndexQueue fours;              // of the particles 4 g .. 4 g + 3, by g
-std::vector<int32_t> strayed;  // partners of the current step pushed out of their cells
+IndexQueue fours;              // of the slots 4 g .. 4 g + 3, by g
+std::vector<int32_t> strayed;  // slots of the current step's partners pushed out of their cells
 float bound = 0.0f;
 
-// The four that particle `i` is in.
+// The four that slot `i` is in.
 int32_t Four(int32_t i) { return i >> 2; }
 
 // A push has carried P into other cells: the fours they hold above `g` join.
@@ -36,9 +36,9 @@ int32_t Four(int32_t i) { return i >> 2; }
 
 void BeginFastContactPass() {
     grid.Rebuild(CollisionReach);
-    const size_t n = VerletList.size();
-    fours.Reserve(static_cast<int32_t>((n + 3) / 4));
-    if (strayed.size() < n) strayed.resize(n);
+    const int32_t slots = grid.Slots();
+    fours.Reserve(slots / 4);
+    if (strayed.size() < static_cast<size_t>(slots)) strayed.resize(static_cast<size_t>(slots));
     bound = BoxBound(CollisionReach);
 }
 
@@ -101,6 +101,6 @@ done:
     for (const int32_t* i = strayed.data(); i != strayedEnd; ++i) grid.Refile(*i);
 }
 
-void RefileAfterStep(int32_t index) { grid.TakeStep(index); }
+void RefileAfterStep(int32_t index) { grid.TakeStep(grid.SlotOf(index)); }
 
 size_t FastContactBytes() { return grid.Bytes() + fours.Bytes() + strayed.capacity() * sizeof(int32_t); }

@@ -6,20 +6,20 @@
 //
 // How it finds a particle P's partners:
 // - A grid of cells as wide as CollisionReach files every particle by its
-//   registry index (physics/contact/grid.h). Beside it the step keeps its own
-//   copy of what the pair test reads (physics/contact/copies.h): positions in
-//   two arrays of registry order, and ID, size and friction beside them, so
-//   that no pair test reads a particle's 56-byte record. A push writes the
-//   copy and the record; after its own step a particle's copy takes its
-//   record's position and friction again.
-// - P's candidates are the *fours* of the registry, the particles 4g to
-//   4g + 3, that have a particle in the cells P's box test can reach from
-//   where P is. A four is only a unit of bookkeeping, not a body: the six
-//   segment-end particles come first, so each four holds the last two
-//   corners of one box and the first two of the next. The fours sit in a
-//   set of one bit per four, with one byte per 64 fours marking the words in
-//   use (physics/contact/index_queue.h), and come out in ascending order, which is
-//   registry order.
+//   slot (physics/contact/grid.h). Beside it the step keeps its own copy of
+//   what the pair test reads (physics/contact/copies.h): positions in two
+//   arrays, and ID, size and friction beside them, so that no pair test
+//   reads a particle's 56-byte record. A push writes the copy and the
+//   record; after its own step a particle's copy takes its record's
+//   position and friction again.
+// - The copies are laid out in registry order with gaps, so that each
+//   body of up to four particles fills one four of slots, 4g to 4g + 3
+//   (physics/contact/slot_plan.h): a box's four corners are one four.
+// - P's candidates are the fours that have a particle in the cells P's box
+//   test can reach from where P is. The fours sit in a set of one bit per
+//   four, with one byte per 64 fours marking the words in use
+//   (physics/contact/index_queue.h), and come out in ascending order, which
+//   is registry order.
 // - Each four is box-tested at once in SSE2, which every x86-64 processor
 //   has (physics/contact/box_test4.h; elsewhere a loop of the scalar test), with the
 //   verdicts of the float box test; again after each push; the rest of the

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "physics/contact/float_order.h"
+#include "physics/contact/slot_plan.h"
 #include "physics/verlet.h"
 
 namespace {
@@ -127,28 +128,26 @@ void ContactGrid::Remove(const Place& place) {
 void ContactGrid::Rebuild(int32_t reach) {
     if (reach != plannedReach_) Plan(reach);
     for (std::vector<int32_t>& cell : cells_) cell.clear();
-    const size_t n = VerletList.size();
-    const size_t padded = (n + 3) / 4 * 4;
-    x_.assign(padded, std::numeric_limits<float>::quiet_NaN());
-    y_.assign(padded, std::numeric_limits<float>::quiet_NaN());
-    rest_.resize(n);
-    at_.resize(n);
-    slots_.resize(n);
-    int32_t i = 0;
+    const size_t slots = static_cast<size_t>(PlanSlots(VerletList, slotOf_));
+    x_.assign(slots, std::numeric_limits<float>::quiet_NaN());
+    y_.assign(slots, std::numeric_limits<float>::quiet_NaN());
+    rest_.assign(slots, HotRest{});
+    at_.resize(slots);
+    records_.assign(slots, nullptr);
+    size_t i = 0;
     for (Verlet& v : VerletList) {
-        const size_t k = static_cast<size_t>(i);
-        slots_[k] = &v;
+        const size_t k = static_cast<size_t>(slotOf_[i++]);
+        records_[k] = &v;
         x_[k] = v.X;
         y_[k] = v.Y;
         rest_[k] = {v.ID, v.Siz, v.fricap, v.friccr, v.active};
-        Append(CellX(v.X), CellY(v.Y), i);
-        ++i;
+        Append(CellX(v.X), CellY(v.Y), static_cast<int32_t>(k));
     }
 }
 
 void ContactGrid::TakeStep(int32_t i) {
     const size_t k = static_cast<size_t>(i);
-    const Verlet& v = *slots_[k];
+    const Verlet& v = *records_[k];
     x_[k] = v.X;
     y_[k] = v.Y;
     rest_[k].fricap = v.fricap;
@@ -164,9 +163,9 @@ void ContactGrid::Refile(int32_t i) {
 }
 
 size_t ContactGrid::Bytes() const {
-    size_t bytes = cells_.capacity() * sizeof(cells_[0]) + (x_.capacity() + y_.capacity()) * sizeof(float) +
-                   rest_.capacity() * sizeof(HotRest) + at_.capacity() * sizeof(Place) +
-                   slots_.capacity() * sizeof(Verlet*);
+    size_t bytes = cells_.capacity() * sizeof(cells_[0]) + slotOf_.capacity() * sizeof(int32_t) +
+                   (x_.capacity() + y_.capacity()) * sizeof(float) + rest_.capacity() * sizeof(HotRest) +
+                   at_.capacity() * sizeof(Place) + records_.capacity() * sizeof(Verlet*);
     for (const std::vector<int32_t>& c : cells_) bytes += c.capacity() * sizeof(int32_t);
     for (const Edges* e : {&ex_, &ey_}) {
         bytes += (e->file.capacity() + e->lower.capacity() + e->upper.capacity()) * sizeof(float);

@@ -2,7 +2,9 @@
 // Particles filed by position in a uniform grid of cells over the world and
 // a border around it, for finding the particles near a point, with a copy
 // of what the pair test reads of each. Cells at the edge also hold
-// everything beyond them, so any position has a cell.
+// everything beyond them, so any position has a cell. Particles are known
+// by their slots (physics/contact/slot_plan.h), which ascend with registry
+// order.
 
 #include <algorithm>
 #include <cstddef>
@@ -16,13 +18,17 @@ struct Verlet;
 
 class ContactGrid {
 public:
-    // Sizes the cells for `reach` (re-planned only when it changed), copies
-    // every particle of VerletList and files it where it is now.
+    // Sizes the cells for `reach` (re-planned only when it changed), lays
+    // out the slots, copies every particle of VerletList and files it where
+    // it is now.
     void Rebuild(int32_t reach);
-    // After particle `i`'s own step: takes its position and friction from
-    // its record and files it where it is now.
+    // The slot of VerletList[index], and how many there are.
+    int32_t SlotOf(int32_t index) const { return slotOf_[static_cast<size_t>(index)]; }
+    int32_t Slots() const { return static_cast<int32_t>(x_.size()); }
+    // After the particle in slot `i` has taken its own step: takes its
+    // position and friction from its record and files it where it is now.
     void TakeStep(int32_t i);
-    // Whether particle `i`'s copy now lies outside the cell it is filed in.
+    // Whether the copy in slot `i` now lies outside the cell it is filed in.
     bool OutsideItsCell(int32_t i) const {
         const Place& place = at_[static_cast<size_t>(i)];
         const float x = x_[static_cast<size_t>(i)], y = y_[static_cast<size_t>(i)];
@@ -30,7 +36,7 @@ public:
         const KeepBox cell = {ex_.file[cx], ey_.file[cy], ex_.file[cx + 1], ey_.file[cy + 1]};
         return !cell.Holds(x, y);
     }
-    // Files particle `i` where its copy is now.
+    // Files the particle in slot `i` where its copy is now.
     void Refile(int32_t i);
 
     // The cell a particle at (x, y) is filed in, as a range of one.
@@ -41,7 +47,7 @@ public:
     // Positions in it give cells inside `r` from Around.
     KeepBox Inside(const CellRange& r) const;
 
-    // Calls f(index) for every particle filed in the cells of `r`.
+    // Calls f(slot) for every particle filed in the cells of `r`.
     template <class F>
     void ForEachIn(const CellRange& r, F f) const {
         for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
@@ -62,10 +68,10 @@ public:
         }
     }
 
-    // The copy of each particle: the same as its record for every particle
-    // but one taking its step. A push writes both. The positions run on to
-    // a whole number of fours, with places that never pass the box test.
-    HotCopies Copies() { return {x_.data(), y_.data(), rest_.data(), slots_.data()}; }
+    // The copy of each particle, by slot: the same as its record for every
+    // particle but one taking its step. A push writes both. Gaps have no
+    // record and positions that never pass the box test.
+    HotCopies Copies() { return {x_.data(), y_.data(), rest_.data(), records_.data()}; }
     // What the grid holds on to, in bytes.
     size_t Bytes() const;
 
@@ -106,10 +112,11 @@ private:
     Edges ex_;
     Edges ey_;
     std::vector<std::vector<int32_t>> cells_;
-    // Registry order.
+    std::vector<int32_t> slotOf_;  // by registry index
+    // By slot.
     std::vector<float> x_;
     std::vector<float> y_;
     std::vector<HotRest> rest_;
     std::vector<Place> at_;
-    std::vector<Verlet*> slots_;
+    std::vector<Verlet*> records_;
 };
