@@ -109,10 +109,10 @@ TEST_F(ContactGridTest, ACopyThatMovesIsFiledWhereItWent) {
 
     HotCopies hot = grid.Copies();
     const int32_t s = grid.SlotOf(1);
-    hot.x[s] = 101.5f;
+    hot.X(s) = 101.5f;
     EXPECT_FALSE(grid.OutsideItsCell(s));
-    hot.x[s] = 700.0f;
-    hot.y[s] = -500.0f;
+    hot.X(s) = 700.0f;
+    hot.Y(s) = -500.0f;
     ASSERT_TRUE(grid.OutsideItsCell(s));
     grid.Refile(s);
     EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{grid.SlotOf(0), grid.SlotOf(2)}));
@@ -124,8 +124,8 @@ TEST_F(ContactGridTest, ACopyThatMovesIsFiledWhereItWent) {
     v.Y = 100.5f;
     v.fricap = 0.25f;
     grid.TakeStep(s);
-    EXPECT_EQ(hot.x[s], 100.0f);
-    EXPECT_EQ(hot.y[s], 100.5f);
+    EXPECT_EQ(hot.X(s), 100.0f);
+    EXPECT_EQ(hot.Y(s), 100.5f);
     EXPECT_EQ(hot.rest[s].fricap, 0.25f);
     EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{grid.SlotOf(0), grid.SlotOf(1), grid.SlotOf(2)}));
     EXPECT_TRUE(FiledIn(grid, 700.0f, -500.0f).empty());

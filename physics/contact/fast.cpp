@@ -3,7 +3,7 @@
 #include <bit>
 #include <vector>
 
-#include "physics/contact/box_test4.h"
+#include "physics/contact/four_test.h"
 #include "physics/contact/grid.h"
 #include "physics/contact/pair.h"
 #include "physics/contact/index_queue.h"
@@ -56,8 +56,8 @@ void ResolveContactsFast(Verlet& p, int32_t) {
     if (!(CollisionReach > 0)) return;
     IndexQueue::Round queue = fours.Start();
     const HotCopies hot = grid.Copies();
-    const float b = bound;
     Mover m(p);
+    const StepperLanes stepper(m.ID, m.Siz, bound);
     CellRange around = grid.Around(m.X, m.Y);
     KeepBox keep = grid.Inside(around);
     grid.ForEachIn(around, [&](int32_t i) { queue.Insert(Four(i)); });
@@ -67,18 +67,21 @@ void ResolveContactsFast(Verlet& p, int32_t) {
     // wherever it is, as in the literal step.
     for (;;) {
         int32_t g;
-        uint32_t pass;
+        FourLanes four;
+        uint32_t may;
         do {
             g = queue.PopMin();
             if (g == end) goto done;
-            pass = BoxTest4(hot.x + 4 * g, hot.y + 4 * g, m.X, m.Y, b);
-        } while (pass == 0);
+            four = FourLanes(hot.fours[g], stepper);
+            may = four.MayTouch(m.X, m.Y, stepper);
+        } while (may == 0);
+        // The lanes that may touch, in ascending order, through the pair test.
         do {
-            const int k = std::countr_zero(pass);
+            const int k = std::countr_zero(may);
             const int32_t j = 4 * g + k;
             HotPartner h = hot.At(j);
             if (!ContactInBox(m, h, m.X - h.X, m.Y - h.Y)) {
-                pass &= pass - 1;
+                may &= may - 1;
                 continue;
             }
             Verlet& q = *hot.records[j];
@@ -93,8 +96,10 @@ void ResolveContactsFast(Verlet& p, int32_t) {
                 around = now;
                 keep = grid.Inside(around);
             }
-            pass = BoxTest4(hot.x + 4 * g, hot.y + 4 * g, m.X, m.Y, b) & (~uint32_t{0} << (k + 1));
-        } while (pass != 0);
+            // P has moved; only it and lane k have, so the lanes above k are
+            // decided again from the four as loaded.
+            may = four.MayTouch(m.X, m.Y, stepper) & (~uint32_t{0} << (k + 1));
+        } while (may != 0);
     }
 done:
     m.Store(p);

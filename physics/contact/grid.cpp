@@ -129,8 +129,8 @@ void ContactGrid::Rebuild(int32_t reach) {
     if (reach != plannedReach_) Plan(reach);
     for (std::vector<int32_t>& cell : cells_) cell.clear();
     const size_t slots = static_cast<size_t>(PlanSlots(VerletList, slotOf_));
-    x_.assign(slots, std::numeric_limits<float>::quiet_NaN());
-    y_.assign(slots, std::numeric_limits<float>::quiet_NaN());
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    fours_.assign(slots / 4, FourCopy{{kNaN, kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}, {}, {}});
     rest_.assign(slots, HotRest{});
     at_.resize(slots);
     records_.assign(slots, nullptr);
@@ -138,9 +138,12 @@ void ContactGrid::Rebuild(int32_t reach) {
     for (Verlet& v : VerletList) {
         const size_t k = static_cast<size_t>(slotOf_[i++]);
         records_[k] = &v;
-        x_[k] = v.X;
-        y_[k] = v.Y;
-        rest_[k] = {v.ID, v.Siz, v.fricap, v.friccr, v.active};
+        FourCopy& four = fours_[k >> 2];
+        four.x[k & 3] = v.X;
+        four.y[k & 3] = v.Y;
+        four.ID[k & 3] = v.ID;
+        four.Siz[k & 3] = v.Siz;
+        rest_[k] = {v.fricap, v.friccr, v.active};
         Append(CellX(v.X), CellY(v.Y), static_cast<int32_t>(k));
     }
 }
@@ -148,15 +151,17 @@ void ContactGrid::Rebuild(int32_t reach) {
 void ContactGrid::TakeStep(int32_t i) {
     const size_t k = static_cast<size_t>(i);
     const Verlet& v = *records_[k];
-    x_[k] = v.X;
-    y_[k] = v.Y;
+    FourCopy& four = fours_[k >> 2];
+    four.x[k & 3] = v.X;
+    four.y[k & 3] = v.Y;
     rest_[k].fricap = v.fricap;
     if (OutsideItsCell(i)) Refile(i);
 }
 
 void ContactGrid::Refile(int32_t i) {
     Place& place = at_[static_cast<size_t>(i)];
-    const CellRange c = CellOf(x_[static_cast<size_t>(i)], y_[static_cast<size_t>(i)]);
+    const FourCopy& four = fours_[static_cast<size_t>(i >> 2)];
+    const CellRange c = CellOf(four.x[i & 3], four.y[i & 3]);
     if (c.x0 == place.cx && c.y0 == place.cy) return;
     Remove(place);
     Append(c.x0, c.y0, i);
@@ -164,7 +169,7 @@ void ContactGrid::Refile(int32_t i) {
 
 size_t ContactGrid::Bytes() const {
     size_t bytes = cells_.capacity() * sizeof(cells_[0]) + slotOf_.capacity() * sizeof(int32_t) +
-                   (x_.capacity() + y_.capacity()) * sizeof(float) + rest_.capacity() * sizeof(HotRest) +
+                   fours_.capacity() * sizeof(FourCopy) + rest_.capacity() * sizeof(HotRest) +
                    at_.capacity() * sizeof(Place) + records_.capacity() * sizeof(Verlet*);
     for (const std::vector<int32_t>& c : cells_) bytes += c.capacity() * sizeof(int32_t);
     for (const Edges* e : {&ex_, &ey_}) {

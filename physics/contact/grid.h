@@ -24,14 +24,15 @@ public:
     void Rebuild(int32_t reach);
     // The slot of VerletList[index], and how many there are.
     int32_t SlotOf(int32_t index) const { return slotOf_[static_cast<size_t>(index)]; }
-    int32_t Slots() const { return static_cast<int32_t>(x_.size()); }
+    int32_t Slots() const { return static_cast<int32_t>(4 * fours_.size()); }
     // After the particle in slot `i` has taken its own step: takes its
     // position and friction from its record and files it where it is now.
     void TakeStep(int32_t i);
     // Whether the copy in slot `i` now lies outside the cell it is filed in.
     bool OutsideItsCell(int32_t i) const {
         const Place& place = at_[static_cast<size_t>(i)];
-        const float x = x_[static_cast<size_t>(i)], y = y_[static_cast<size_t>(i)];
+        const FourCopy& four = fours_[static_cast<size_t>(i >> 2)];
+        const float x = four.x[i & 3], y = four.y[i & 3];
         const size_t cx = static_cast<size_t>(place.cx), cy = static_cast<size_t>(place.cy);
         const KeepBox cell = {ex_.file[cx], ey_.file[cy], ex_.file[cx + 1], ey_.file[cy + 1]};
         return !cell.Holds(x, y);
@@ -71,7 +72,7 @@ public:
     // The copy of each particle, by slot: the same as its record for every
     // particle but one taking its step. A push writes both. Gaps have no
     // record and positions that never pass the box test.
-    HotCopies Copies() { return {x_.data(), y_.data(), rest_.data(), records_.data()}; }
+    HotCopies Copies() { return {fours_.data(), rest_.data(), records_.data()}; }
     // What the grid holds on to, in bytes.
     size_t Bytes() const;
 
@@ -114,8 +115,7 @@ private:
     std::vector<std::vector<int32_t>> cells_;
     std::vector<int32_t> slotOf_;  // by registry index
     // By slot.
-    std::vector<float> x_;
-    std::vector<float> y_;
+    std::vector<FourCopy> fours_;
     std::vector<HotRest> rest_;
     std::vector<Place> at_;
     std::vector<Verlet*> records_;
