@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "physics/contact/grid.h"
@@ -98,7 +100,11 @@ TEST_F(ContactGridTest, InsideHoldsExactlyThePositionsWhoseCellsStayInTheRange) 
 // The particles filed in the cell of (x, y).
 std::set<int32_t> FiledIn(const ContactGrid& grid, float x, float y) {
     std::set<int32_t> filed;
-    grid.ForEachIn(grid.CellOf(x, y), [&](int32_t i) { filed.insert(i); });
+    grid.ForEachIn(grid.CellOf(x, y), [&](int32_t four, uint32_t lanes) {
+        for (int k = 0; k < 4; ++k) {
+            if ((lanes >> k & 1) != 0) filed.insert(4 * four + k);
+        }
+    });
     return filed;
 }
 
@@ -129,6 +135,50 @@ TEST_F(ContactGridTest, ACopyThatMovesIsFiledWhereItWent) {
     EXPECT_EQ(hot.rest[s].fricap, 0.25f);
     EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{grid.SlotOf(0), grid.SlotOf(1), grid.SlotOf(2)}));
     EXPECT_TRUE(FiledIn(grid, 700.0f, -500.0f).empty());
+}
+
+// What a cell hands out: (four, lanes) in the order given.
+using Handed = std::vector<std::pair<int32_t, uint32_t>>;
+
+TEST_F(ContactGridTest, ACellHoldsEachFourOnceInOrderAndGrowthTakesOnlyTheFoursAbove) {
+    // Three bodies of four in one cell, and a loose particle elsewhere.
+    for (int b = 0; b < 3; ++b) {
+        for (int k = 0; k < 4; ++k) Particle(100.0f + k, 100.0f + b, 5.0f, 1.0f, 10 + b);
+    }
+    Particle(700.0f, -500.0f, 5.0f, 1.0f, 20);
+    grid.Rebuild(CollisionReach);
+    ASSERT_EQ(grid.SlotOf(4), 4);
+    const CellRange here = grid.CellOf(100.0f, 100.0f), there = grid.CellOf(700.0f, -500.0f);
+    const auto handed = [&](const CellRange& r) {
+        Handed out;
+        grid.ForEachIn(r, [&](int32_t four, uint32_t lanes) { out.emplace_back(four, lanes); });
+        return out;
+    };
+    EXPECT_EQ(handed(here), (Handed{{0, 15}, {1, 15}, {2, 15}}));
+
+    // Two of the middle body's corners move away, one of the first's, and
+    // one of them comes back: refiles keep the order and each four once.
+    HotCopies hot = grid.Copies();
+    for (const int32_t s : {5, 6, 1}) {
+        hot.X(s) = 700.0f;
+        hot.Y(s) = -500.0f;
+        grid.Refile(s);
+    }
+    hot.X(6) = 100.0f;
+    hot.Y(6) = 100.0f;
+    grid.Refile(6);
+    EXPECT_EQ(handed(here), (Handed{{0, 13}, {1, 13}, {2, 15}}));
+    EXPECT_EQ(handed(there), (Handed{{0, 2}, {1, 2}, {3, 1}}));
+
+    // Growing into the far cell from four 0 takes in fours 1 and 3 only.
+    Handed above;
+    grid.ForEachNewAbove(there, here, 0, [&](int32_t four, uint32_t lanes) { above.emplace_back(four, lanes); });
+    std::sort(above.begin(), above.end());
+    EXPECT_EQ(above, (Handed{{1, 2}, {3, 1}}));
+    // A cell already in the range is not taken in again.
+    above.clear();
+    grid.ForEachNewAbove(there, there, 0, [&](int32_t four, uint32_t lanes) { above.emplace_back(four, lanes); });
+    EXPECT_TRUE(above.empty());
 }
 
 struct WithID {

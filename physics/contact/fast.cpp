@@ -18,17 +18,13 @@ IndexQueue fours;              // of the slots 4 g .. 4 g + 3, by g
 std::vector<int32_t> strayed;  // slots of the current step's partners pushed out of their cells
 float bound = 0.0f;
 
-// The four that slot `i` is in.
-int32_t Four(int32_t i) { return i >> 2; }
-
 // A push has carried P into other cells: the fours they hold above `g` join.
 // Out of line, and the queue by value, so that the loop around keeps it in
 // registers.
 [[gnu::noinline]] IndexQueue::Round TakeInNewCells(IndexQueue::Round queue, const CellRange& now,
                                                    const CellRange& old, int32_t g) {
     queue.Reopen(g);
-    const int32_t last = 4 * g + 3;
-    grid.ForEachNew(now, old, [&](int32_t i) { queue.InsertIf(i > last, Four(i)); });
+    grid.ForEachNewAbove(now, old, g, [&](int32_t four, uint32_t) { queue.Insert(four); });
     return queue;
 }
 
@@ -60,7 +56,7 @@ void ResolveContactsFast(Verlet& p, int32_t) {
     const StepperLanes stepper(m.ID, m.Siz, bound);
     CellRange around = grid.Around(m.X, m.Y);
     KeepBox keep = grid.Inside(around);
-    grid.ForEachIn(around, [&](int32_t i) { queue.Insert(Four(i)); });
+    grid.ForEachIn(around, [&](int32_t four, uint32_t) { queue.Insert(four); });
     int32_t* strayedEnd = strayed.data();
     const int32_t end = fours.End();
     // P's own copy is where P was before its step; the ID test turns it away

@@ -108,26 +108,35 @@ KeepBox ContactGrid::Inside(const CellRange& r) const {
     return {at(ex_.lower, r.x0), at(ey_.lower, r.y0), at(ex_.upper, r.x1 + 1), at(ey_.upper, r.y1 + 1)};
 }
 
+// In order: the rebuild appends in slot order, a refile inserts.
 void ContactGrid::Append(int32_t cx, int32_t cy, int32_t i) {
-    std::vector<int32_t>& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
+    std::vector<uint32_t>& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
     Place& place = at_[static_cast<size_t>(i)];
     place.cx = cx;
     place.cy = cy;
-    place.slot = static_cast<int32_t>(cell.size());
-    cell.push_back(i);
+    const uint32_t four = Entry(i >> 2, 0), lane = 1u << (i & 3);
+    if (cell.empty() || cell.back() < four) {
+        cell.push_back(four | lane);
+        return;
+    }
+    const auto at = std::lower_bound(cell.begin(), cell.end(), four);
+    if (at != cell.end() && (*at & ~15u) == four) {
+        *at |= lane;
+    } else {
+        cell.insert(at, four | lane);
+    }
 }
 
-void ContactGrid::Remove(const Place& place) {
-    std::vector<int32_t>& cell = cells_[static_cast<size_t>(place.cy * nx_ + place.cx)];
-    const int32_t moved = cell.back();
-    cell[static_cast<size_t>(place.slot)] = moved;
-    at_[static_cast<size_t>(moved)].slot = place.slot;
-    cell.pop_back();
+void ContactGrid::Remove(const Place& place, int32_t i) {
+    std::vector<uint32_t>& cell = cells_[static_cast<size_t>(place.cy * nx_ + place.cx)];
+    const auto at = std::lower_bound(cell.begin(), cell.end(), Entry(i >> 2, 0));
+    *at &= ~(1u << (i & 3));
+    if ((*at & 15) == 0) cell.erase(at);
 }
 
 void ContactGrid::Rebuild(int32_t reach) {
     if (reach != plannedReach_) Plan(reach);
-    for (std::vector<int32_t>& cell : cells_) cell.clear();
+    for (std::vector<uint32_t>& cell : cells_) cell.clear();
     const size_t slots = static_cast<size_t>(PlanSlots(VerletList, slotOf_));
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     fours_.assign(slots / 4, FourCopy{{kNaN, kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}, {}, {}});
@@ -163,7 +172,7 @@ void ContactGrid::Refile(int32_t i) {
     const FourCopy& four = fours_[static_cast<size_t>(i >> 2)];
     const CellRange c = CellOf(four.x[i & 3], four.y[i & 3]);
     if (c.x0 == place.cx && c.y0 == place.cy) return;
-    Remove(place);
+    Remove(place, i);
     Append(c.x0, c.y0, i);
 }
 
@@ -171,7 +180,7 @@ size_t ContactGrid::Bytes() const {
     size_t bytes = cells_.capacity() * sizeof(cells_[0]) + slotOf_.capacity() * sizeof(int32_t) +
                    fours_.capacity() * sizeof(FourCopy) + rest_.capacity() * sizeof(HotRest) +
                    at_.capacity() * sizeof(Place) + records_.capacity() * sizeof(Verlet*);
-    for (const std::vector<int32_t>& c : cells_) bytes += c.capacity() * sizeof(int32_t);
+    for (const std::vector<uint32_t>& c : cells_) bytes += c.capacity() * sizeof(uint32_t);
     for (const Edges* e : {&ex_, &ey_}) {
         bytes += (e->file.capacity() + e->lower.capacity() + e->upper.capacity()) * sizeof(float);
     }

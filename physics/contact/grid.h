@@ -48,24 +48,29 @@ public:
     // Positions in it give cells inside `r` from Around.
     KeepBox Inside(const CellRange& r) const;
 
-    // Calls f(slot) for every particle filed in the cells of `r`.
+    // Calls f(g, lanes) for every four g with a particle filed in the cells
+    // of `r`, once for each such cell, with bit k of `lanes` set for slot
+    // 4g + k filed there.
     template <class F>
     void ForEachIn(const CellRange& r, F f) const {
         for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
             for (int32_t cx = r.x0; cx <= r.x1; ++cx) ForEachInCell(cy * nx_ + cx, f);
         }
     }
-    // The same for the cells of `r` outside `old`.
+    // The same for the cells of `r` outside `old`, and only the fours above
+    // `g`: each cell is kept in ascending order, so its walk stops at the
+    // first one not above.
     template <class F>
-    void ForEachNew(const CellRange& r, const CellRange& old, F f) const {
+    void ForEachNewAbove(const CellRange& r, const CellRange& old, int32_t g, F f) const {
+        const uint32_t last = Entry(g, 15);
         for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
             const int32_t row = cy * nx_;
             if (cy < old.y0 || cy > old.y1) {
-                for (int32_t cx = r.x0; cx <= r.x1; ++cx) ForEachInCell(row + cx, f);
+                for (int32_t cx = r.x0; cx <= r.x1; ++cx) ForEachAboveInCell(row + cx, last, f);
                 continue;
             }
-            for (int32_t cx = r.x0; cx <= std::min(r.x1, old.x0 - 1); ++cx) ForEachInCell(row + cx, f);
-            for (int32_t cx = std::max(r.x0, old.x1 + 1); cx <= r.x1; ++cx) ForEachInCell(row + cx, f);
+            for (int32_t cx = r.x0; cx <= std::min(r.x1, old.x0 - 1); ++cx) ForEachAboveInCell(row + cx, last, f);
+            for (int32_t cx = std::max(r.x0, old.x1 + 1); cx <= r.x1; ++cx) ForEachAboveInCell(row + cx, last, f);
         }
     }
 
@@ -80,7 +85,6 @@ private:
     struct Place {
         int32_t cx = 0;
         int32_t cy = 0;
-        int32_t slot = 0;  // in that cell
     };
     // Where the cells of one axis begin: for each k, the least float from
     // which a cell function gives k or more, and +infinity past the last.
@@ -90,10 +94,21 @@ private:
         std::vector<float> upper;  // CellX(x + half width)
     };
 
+    // A cell holds each four once: the four's number above four bits that
+    // say which of its slots are filed there.
+    static uint32_t Entry(int32_t g, uint32_t lanes) { return static_cast<uint32_t>(g) << 4 | lanes; }
     template <class F>
     void ForEachInCell(int32_t c, F& f) const {
-        const std::vector<int32_t>& cell = cells_[static_cast<size_t>(c)];
-        for (const int32_t i : cell) f(i);
+        for (const uint32_t e : cells_[static_cast<size_t>(c)]) f(static_cast<int32_t>(e >> 4), e & 15);
+    }
+    template <class F>
+    void ForEachAboveInCell(int32_t c, uint32_t last, F& f) const {
+        const std::vector<uint32_t>& cell = cells_[static_cast<size_t>(c)];
+        const uint32_t* const begin = cell.data();
+        for (const uint32_t* at = begin + cell.size(); at != begin && at[-1] > last;) {
+            const uint32_t e = *--at;
+            f(static_cast<int32_t>(e >> 4), e & 15);
+        }
     }
     void Plan(int32_t reach);
     int32_t CellX(double x) const;
@@ -101,7 +116,7 @@ private:
     template <class Cell>
     void PlanEdges(Edges& e, int32_t n, Cell cell) const;
     void Append(int32_t cx, int32_t cy, int32_t i);
-    void Remove(const Place& place);
+    void Remove(const Place& place, int32_t i);
 
     int32_t plannedReach_ = -1;
     double halfWidth_ = 0.0;  // of the box that holds every partner
@@ -112,7 +127,7 @@ private:
     int32_t ny_ = 0;
     Edges ex_;
     Edges ey_;
-    std::vector<std::vector<int32_t>> cells_;
+    std::vector<std::vector<uint32_t>> cells_;  // Entry of each four, ascending
     std::vector<int32_t> slotOf_;  // by registry index
     // By slot.
     std::vector<FourCopy> fours_;
