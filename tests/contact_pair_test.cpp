@@ -124,6 +124,7 @@ Mover Stepper(float x, float y, float siz) {
 }
 
 TEST(FourLanes, EveryLaneGivesTheVerdictOfThePairTestBeforeItsRoot) {
+    SCOPED_TRACE(lanes::kUnit);
     const float bound = BoxBound(43);
     const float values[] = {0.0f,  -0.0f, 42.999996f, 43.0f,  -43.0f, 85.99999f, 86.0f,
                             1e30f, -1e30f, std::numeric_limits<float>::max(), kInf, -kInf, kNaN};
@@ -156,6 +157,7 @@ TEST(FourLanes, EveryLaneGivesTheVerdictOfThePairTestBeforeItsRoot) {
 }
 
 TEST(FourLanes, TheDistanceBoundFlipsWhereThePairTestsDoes) {
+    SCOPED_TRACE(lanes::kUnit);
     TestRandom random(5);
     const float bound = BoxBound(43);
     for (int i = 0; i < 20000; ++i) {
