@@ -45,8 +45,8 @@ void BeginFastContactPass() {
 // order with a particle in a range of cells that holds all P's box test can
 // reach from where P is; when a push carries P's reach past the range, it
 // grows to take it in, and the fours of its new cells above the current one
-// join. Each four is box-tested at once, again after each push, and the rest
-// of the literal pair test decides for those that pass, in order.
+// join. Each four is decided at once, again after each push, and the rest
+// of the literal pair test decides for the lanes kept, in order.
 void ResolveContactsFast(Verlet& p, int32_t) {
     // A box test against a reach of 0 never passes.
     if (!(CollisionReach > 0)) return;

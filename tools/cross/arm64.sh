@@ -5,8 +5,8 @@
 target_packages=(cmake make pkg-config crossbuild-essential-arm64 qemu-user libc6:arm64 libstdc++6:arm64
                  libsdl2-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64 libgif-dev:arm64 libx11-dev:arm64
                  libxext-dev:arm64 libgtest-dev:arm64)
-# What the checks run: the replay, and both unit-test programs under the emulator.
-target_builds=(tumble-replay tumble_tests tumble_sdl_tests)
+# What the checks run: the replay, and the unit-test programs under the emulator.
+target_builds=(tumble-replay tumble_tests tumble_sdl_tests tumble_scalar_lanes_tests)
 
 target_libraries() { :; }
 
