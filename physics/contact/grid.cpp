@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "physics/contact/float_order.h"
@@ -108,6 +109,18 @@ KeepBox ContactGrid::Inside(const CellRange& r) const {
     return {at(ex_.lower, r.x0), at(ey_.lower, r.y0), at(ex_.upper, r.x1 + 1), at(ey_.upper, r.y1 + 1)};
 }
 
+namespace {
+
+// Where `four`, an entry without lanes, goes in a cell: after every entry
+// below it. Cells are short, so a count without branches beats a search.
+size_t PlaceOf(const std::vector<uint32_t>& cell, uint32_t four) {
+    size_t at = 0;
+    for (const uint32_t e : cell) at += e < four;
+    return at;
+}
+
+}  // namespace
+
 // In order: the rebuild appends in slot order, a refile inserts.
 void ContactGrid::Append(int32_t cx, int32_t cy, int32_t i) {
     std::vector<uint32_t>& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
@@ -115,23 +128,28 @@ void ContactGrid::Append(int32_t cx, int32_t cy, int32_t i) {
     place.cx = cx;
     place.cy = cy;
     const uint32_t four = Entry(i >> 2, 0), lane = 1u << (i & 3);
+    // The rebuild's case: the last four, or one after it.
     if (cell.empty() || cell.back() < four) {
         cell.push_back(four | lane);
         return;
     }
-    const auto at = std::lower_bound(cell.begin(), cell.end(), four);
-    if (at != cell.end() && (*at & ~15u) == four) {
-        *at |= lane;
+    if ((cell.back() & ~15u) == four) {
+        cell.back() |= lane;
+        return;
+    }
+    const size_t at = PlaceOf(cell, four);
+    if ((cell[at] & ~15u) == four) {
+        cell[at] |= lane;
     } else {
-        cell.insert(at, four | lane);
+        cell.insert(cell.begin() + static_cast<std::ptrdiff_t>(at), four | lane);
     }
 }
 
 void ContactGrid::Remove(const Place& place, int32_t i) {
     std::vector<uint32_t>& cell = cells_[static_cast<size_t>(place.cy * nx_ + place.cx)];
-    const auto at = std::lower_bound(cell.begin(), cell.end(), Entry(i >> 2, 0));
-    *at &= ~(1u << (i & 3));
-    if ((*at & 15) == 0) cell.erase(at);
+    const size_t at = PlaceOf(cell, Entry(i >> 2, 0));
+    cell[at] &= ~(1u << (i & 3));
+    if ((cell[at] & 15) == 0) cell.erase(cell.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void ContactGrid::Rebuild(int32_t reach) {
