@@ -140,7 +140,7 @@ TEST_F(ContactGridTest, ACopyThatMovesIsFiledWhereItWent) {
 // What a cell hands out: (four, lanes) in the order given.
 using Handed = std::vector<std::pair<int32_t, uint32_t>>;
 
-TEST_F(ContactGridTest, ACellHoldsEachFourOnceInOrderAndGrowthTakesOnlyTheFoursAbove) {
+TEST_F(ContactGridTest, ACellHoldsEachFourOnceAndGrowthTakesOnlyTheFoursAbove) {
     // Three bodies of four in one cell, and a loose particle elsewhere.
     for (int b = 0; b < 3; ++b) {
         for (int k = 0; k < 4; ++k) Particle(100.0f + k, 100.0f + b, 5.0f, 1.0f, 10 + b);
@@ -152,12 +152,13 @@ TEST_F(ContactGridTest, ACellHoldsEachFourOnceInOrderAndGrowthTakesOnlyTheFoursA
     const auto handed = [&](const CellRange& r) {
         Handed out;
         grid.ForEachIn(r, [&](int32_t four, uint32_t lanes) { out.emplace_back(four, lanes); });
+        std::sort(out.begin(), out.end());
         return out;
     };
     EXPECT_EQ(handed(here), (Handed{{0, 15}, {1, 15}, {2, 15}}));
 
     // Two of the middle body's corners move away, one of the first's, and
-    // one of them comes back: refiles keep the order and each four once.
+    // one of them comes back: refiles keep each four once, with its lanes.
     HotCopies hot = grid.Copies();
     for (const int32_t s : {5, 6, 1}) {
         hot.X(s) = 700.0f;
@@ -171,13 +172,17 @@ TEST_F(ContactGridTest, ACellHoldsEachFourOnceInOrderAndGrowthTakesOnlyTheFoursA
     EXPECT_EQ(handed(there), (Handed{{0, 2}, {1, 2}, {3, 1}}));
 
     // Growing into the far cell from four 0 takes in fours 1 and 3 only.
-    Handed above;
-    grid.ForEachNewAbove(there, here, 0, [&](int32_t four, uint32_t lanes) { above.emplace_back(four, lanes); });
+    std::vector<int32_t> above;
+    grid.ForEachNewAbove(there, here, 0, [&](bool yes, int32_t four) {
+        if (yes) above.push_back(four);
+    });
     std::sort(above.begin(), above.end());
-    EXPECT_EQ(above, (Handed{{1, 2}, {3, 1}}));
+    EXPECT_EQ(above, (std::vector<int32_t>{1, 3}));
     // A cell already in the range is not taken in again.
     above.clear();
-    grid.ForEachNewAbove(there, there, 0, [&](int32_t four, uint32_t lanes) { above.emplace_back(four, lanes); });
+    grid.ForEachNewAbove(there, there, 0, [&](bool yes, int32_t four) {
+        if (yes) above.push_back(four);
+    });
     EXPECT_TRUE(above.empty());
 }
 

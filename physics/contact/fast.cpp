@@ -24,7 +24,7 @@ float bound = 0.0f;
 [[gnu::noinline]] IndexQueue::Round TakeInNewCells(IndexQueue::Round queue, const CellRange& now,
                                                    const CellRange& old, int32_t g) {
     queue.Reopen(g);
-    grid.ForEachNewAbove(now, old, g, [&](int32_t four, uint32_t) { queue.Insert(four); });
+    grid.ForEachNewAbove(now, old, g, [&](bool above, int32_t four) { queue.InsertIf(above, four); });
     return queue;
 }
 

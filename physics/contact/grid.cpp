@@ -1,6 +1,7 @@
 #include "physics/contact/grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -109,47 +110,39 @@ KeepBox ContactGrid::Inside(const CellRange& r) const {
     return {at(ex_.lower, r.x0), at(ey_.lower, r.y0), at(ex_.upper, r.x1 + 1), at(ey_.upper, r.y1 + 1)};
 }
 
-namespace {
-
-// Where `four`, an entry without lanes, goes in a cell: after every entry
-// below it. Cells are short, so a count without branches beats a search.
-size_t PlaceOf(const std::vector<uint32_t>& cell, uint32_t four) {
-    size_t at = 0;
-    for (const uint32_t e : cell) at += e < four;
-    return at;
-}
-
-}  // namespace
-
-// In order: the rebuild appends in slot order, a refile inserts.
+// A four's entry in the cell is found through the places of its other
+// slots, so filing and unfiling take no search of the cell.
 void ContactGrid::Append(int32_t cx, int32_t cy, int32_t i) {
     std::vector<uint32_t>& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
     Place& place = at_[static_cast<size_t>(i)];
     place.cx = cx;
     place.cy = cy;
-    const uint32_t four = Entry(i >> 2, 0), lane = 1u << (i & 3);
-    // The rebuild's case: the last four, or one after it.
-    if (cell.empty() || cell.back() < four) {
-        cell.push_back(four | lane);
-        return;
+    const int32_t first = i & ~3;
+    for (int32_t s = first; s < first + 4; ++s) {
+        const Place& other = at_[static_cast<size_t>(s)];
+        if (s != i && other.cx == cx && other.cy == cy) {
+            place.at = other.at;
+            cell[static_cast<size_t>(other.at)] |= 1u << (i & 3);
+            return;
+        }
     }
-    if ((cell.back() & ~15u) == four) {
-        cell.back() |= lane;
-        return;
-    }
-    const size_t at = PlaceOf(cell, four);
-    if ((cell[at] & ~15u) == four) {
-        cell[at] |= lane;
-    } else {
-        cell.insert(cell.begin() + static_cast<std::ptrdiff_t>(at), four | lane);
-    }
+    place.at = static_cast<int32_t>(cell.size());
+    cell.push_back(Entry(i >> 2, 1u << (i & 3)));
 }
 
+// The last entry takes the place of one left empty, and its slots learn it.
 void ContactGrid::Remove(const Place& place, int32_t i) {
     std::vector<uint32_t>& cell = cells_[static_cast<size_t>(place.cy * nx_ + place.cx)];
-    const size_t at = PlaceOf(cell, Entry(i >> 2, 0));
-    cell[at] &= ~(1u << (i & 3));
-    if ((cell[at] & 15) == 0) cell.erase(cell.begin() + static_cast<std::ptrdiff_t>(at));
+    uint32_t& entry = cell[static_cast<size_t>(place.at)];
+    entry &= ~(1u << (i & 3));
+    if ((entry & 15) != 0) return;
+    const uint32_t moved = cell.back();
+    entry = moved;
+    for (uint32_t lanes = moved & 15; lanes != 0; lanes &= lanes - 1) {
+        const uint32_t slot = (moved >> 4) * 4 + static_cast<uint32_t>(std::countr_zero(lanes));
+        at_[slot].at = place.at;
+    }
+    cell.pop_back();
 }
 
 void ContactGrid::Rebuild(int32_t reach) {
@@ -159,7 +152,7 @@ void ContactGrid::Rebuild(int32_t reach) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     fours_.assign(slots / 4, FourCopy{{kNaN, kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}, {}, {}});
     rest_.assign(slots, HotRest{});
-    at_.resize(slots);
+    at_.assign(slots, Place{});
     records_.assign(slots, nullptr);
     size_t i = 0;
     for (Verlet& v : VerletList) {

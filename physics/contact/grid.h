@@ -58,8 +58,7 @@ public:
         }
     }
     // The same for the cells of `r` outside `old`, and only the fours above
-    // `g`: each cell is kept in ascending order, so its walk stops at the
-    // first one not above.
+    // `g`.
     template <class F>
     void ForEachNewAbove(const CellRange& r, const CellRange& old, int32_t g, F f) const {
         const uint32_t last = Entry(g, 15);
@@ -82,9 +81,12 @@ public:
     size_t Bytes() const;
 
 private:
+    // Where a slot is filed: its cell, and the place of its four's entry
+    // there. A gap has cx -1.
     struct Place {
-        int32_t cx = 0;
+        int32_t cx = -1;
         int32_t cy = 0;
+        int32_t at = 0;
     };
     // Where the cells of one axis begin: for each k, the least float from
     // which a cell function gives k or more, and +infinity past the last.
@@ -94,21 +96,18 @@ private:
         std::vector<float> upper;  // CellX(x + half width)
     };
 
-    // A cell holds each four once: the four's number above four bits that
-    // say which of its slots are filed there.
+    // A cell holds each four once, in no order: the four's number above
+    // four bits that say which of its slots are filed there.
     static uint32_t Entry(int32_t g, uint32_t lanes) { return static_cast<uint32_t>(g) << 4 | lanes; }
     template <class F>
     void ForEachInCell(int32_t c, F& f) const {
         for (const uint32_t e : cells_[static_cast<size_t>(c)]) f(static_cast<int32_t>(e >> 4), e & 15);
     }
+    // A growth takes the fours above `last` with a choice that needs no
+    // branch: its caller adds a four or not, without one.
     template <class F>
     void ForEachAboveInCell(int32_t c, uint32_t last, F& f) const {
-        const std::vector<uint32_t>& cell = cells_[static_cast<size_t>(c)];
-        const uint32_t* const begin = cell.data();
-        for (const uint32_t* at = begin + cell.size(); at != begin && at[-1] > last;) {
-            const uint32_t e = *--at;
-            f(static_cast<int32_t>(e >> 4), e & 15);
-        }
+        for (const uint32_t e : cells_[static_cast<size_t>(c)]) f(e > last, static_cast<int32_t>(e >> 4));
     }
     void Plan(int32_t reach);
     int32_t CellX(double x) const;
@@ -127,7 +126,7 @@ private:
     int32_t ny_ = 0;
     Edges ex_;
     Edges ey_;
-    std::vector<std::vector<uint32_t>> cells_;  // Entry of each four, ascending
+    std::vector<std::vector<uint32_t>> cells_;  // Entry of each four
     std::vector<int32_t> slotOf_;  // by registry index
     // By slot.
     std::vector<FourCopy> fours_;
