@@ -132,7 +132,7 @@ TEST_F(ContactGridTest, ACopyThatMovesIsFiledWhereItWent) {
     grid.TakeStep(s);
     EXPECT_EQ(hot.X(s), 100.0f);
     EXPECT_EQ(hot.Y(s), 100.5f);
-    EXPECT_EQ(hot.rest[s].fricap, 0.25f);
+    EXPECT_EQ(hot.fricap(s), 0.25f);
     EXPECT_EQ(FiledIn(grid, 100.0f, 100.0f), (std::set<int32_t>{grid.SlotOf(0), grid.SlotOf(1), grid.SlotOf(2)}));
     EXPECT_TRUE(FiledIn(grid, 700.0f, -500.0f).empty());
 }

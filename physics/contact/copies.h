@@ -1,9 +1,10 @@
 #pragma once
 // The contact step's copy of what the pair test reads of each particle, by
-// slot (physics/contact/slot_plan.h): what decides whether a partner is
-// touched, four slots side by side in one cache line, for deciding four at
-// once, and the rest apart, so that a pair test needs nothing from the
-// records.
+// slot (physics/contact/slot_plan.h), four slots side by side: first what
+// decides whether a partner is touched, in one cache line, for deciding
+// four at once; then what a push reads and writes, in the line after it,
+// which the processor fetches with the first. A pair test needs nothing
+// from the records.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,13 +18,9 @@ struct alignas(64) FourCopy {
     float y[4];
     int32_t ID[4];
     float Siz[4];
-};
-
-// What the pair test reads and writes of a partner besides the above.
-struct HotRest {
-    float fricap = 0.0f;
-    float friccr = 0.0f;
-    int32_t active = 0;
+    float fricap[4];
+    float friccr[4];
+    int32_t active[4];
 };
 
 // A partner as the pair test sees it, under the names of its record: the
@@ -43,15 +40,14 @@ struct HotPartner {
 // compiler read members again.
 struct HotCopies {
     FourCopy* fours;
-    HotRest* rest;
     Verlet* const* records;  // null for a gap
 
     float& X(int32_t i) const { return fours[i >> 2].x[i & 3]; }
     float& Y(int32_t i) const { return fours[i >> 2].y[i & 3]; }
+    float& fricap(int32_t i) const { return fours[i >> 2].fricap[i & 3]; }
     HotPartner At(int32_t i) const {
         FourCopy& f = fours[i >> 2];
         const int k = i & 3;
-        HotRest& r = rest[static_cast<size_t>(i)];
-        return {f.x[k], f.y[k], f.ID[k], f.Siz[k], r.fricap, r.friccr, r.active};
+        return {f.x[k], f.y[k], f.ID[k], f.Siz[k], f.fricap[k], f.friccr[k], f.active[k]};
     }
 };

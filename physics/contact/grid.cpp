@@ -150,8 +150,7 @@ void ContactGrid::Rebuild(int32_t reach) {
     for (std::vector<uint32_t>& cell : cells_) cell.clear();
     const size_t slots = static_cast<size_t>(PlanSlots(VerletList, slotOf_));
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-    fours_.assign(slots / 4, FourCopy{{kNaN, kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}, {}, {}});
-    rest_.assign(slots, HotRest{});
+    fours_.assign(slots / 4, FourCopy{{kNaN, kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}, {}, {}, {}, {}, {}});
     at_.assign(slots, Place{});
     records_.assign(slots, nullptr);
     size_t i = 0;
@@ -163,7 +162,9 @@ void ContactGrid::Rebuild(int32_t reach) {
         four.y[k & 3] = v.Y;
         four.ID[k & 3] = v.ID;
         four.Siz[k & 3] = v.Siz;
-        rest_[k] = {v.fricap, v.friccr, v.active};
+        four.fricap[k & 3] = v.fricap;
+        four.friccr[k & 3] = v.friccr;
+        four.active[k & 3] = v.active;
         Append(CellX(v.X), CellY(v.Y), static_cast<int32_t>(k));
     }
 }
@@ -174,7 +175,7 @@ void ContactGrid::TakeStep(int32_t i) {
     FourCopy& four = fours_[k >> 2];
     four.x[k & 3] = v.X;
     four.y[k & 3] = v.Y;
-    rest_[k].fricap = v.fricap;
+    four.fricap[k & 3] = v.fricap;
     if (OutsideItsCell(i)) Refile(i);
 }
 
@@ -189,7 +190,7 @@ void ContactGrid::Refile(int32_t i) {
 
 size_t ContactGrid::Bytes() const {
     size_t bytes = cells_.capacity() * sizeof(cells_[0]) + slotOf_.capacity() * sizeof(int32_t) +
-                   fours_.capacity() * sizeof(FourCopy) + rest_.capacity() * sizeof(HotRest) +
+                   fours_.capacity() * sizeof(FourCopy) +
                    at_.capacity() * sizeof(Place) + records_.capacity() * sizeof(Verlet*);
     for (const std::vector<uint32_t>& c : cells_) bytes += c.capacity() * sizeof(uint32_t);
     for (const Edges* e : {&ex_, &ey_}) {

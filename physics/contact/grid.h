@@ -76,7 +76,7 @@ public:
     // The copy of each particle, by slot: the same as its record for every
     // particle but one taking its step. A push writes both. Gaps have no
     // record and positions that never pass the box test.
-    HotCopies Copies() { return {fours_.data(), rest_.data(), records_.data()}; }
+    HotCopies Copies() { return {fours_.data(), records_.data()}; }
     // What the grid holds on to, in bytes.
     size_t Bytes() const;
 
@@ -130,7 +130,6 @@ private:
     std::vector<int32_t> slotOf_;  // by registry index
     // By slot.
     std::vector<FourCopy> fours_;
-    std::vector<HotRest> rest_;
     std::vector<Place> at_;
     std::vector<Verlet*> records_;
 };
