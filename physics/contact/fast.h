@@ -15,8 +15,8 @@
 //   four particles fills one four, 4g to 4g + 3 (physics/contact/slot_plan.h):
 //   a box's four corners are one four.
 // - A grid of cells as wide as CollisionReach (physics/contact/grid.h)
-//   holds in each cell, in ascending order, every four with a slot filed
-//   there, once, with the lanes filed there.
+//   holds in each cell, in no order, every four with a slot filed there,
+//   once, with the lanes filed there.
 // - P's candidates are the fours in the cells P's box test can reach from
 //   where P is. They sit in a set of one bit per four, with one byte per 64
 //   fours marking the words in use (physics/contact/index_queue.h), and come
@@ -31,11 +31,10 @@
 // - The range of cells only grows through P's step. Whether P's reach has
 //   gone past it is four float comparisons against bounds found exactly,
 //   float by float, when the cells are planned; then the fours of the new
-//   cells above the current one join, and a cell's walk stops at the first
-//   four not above it.
+//   cells above the current one join.
 // - A partner is never visited twice in one step, so the partners pushed out
 //   of their cells are refiled when P is done.
-// Why it stays at about twice the search-free baseline
+// Why it stays at two to two and a half times the search-free baseline
 // (bench/contact_baseline.h), with the measurements: docs/performance.md.
 
 #include <cstddef>
