@@ -1,6 +1,6 @@
 // The pair test's shortcuts against what they stand for: the overlap decided
-// from the squared distance against the rounded root, and the box test of
-// four particles at once against InBox, particle by particle.
+// from the squared distance against the rounded root, and the decision of
+// four partners at once against the pair test, partner by partner.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "physics/contact/box_test4.h"
+#include "physics/contact/four_test.h"
 #include "physics/contact/pair.h"
 #include "tests/test_random.h"
 
@@ -66,26 +66,120 @@ TEST(RootBelow, GivesTheVerdictOfTheRootForOffsetsAsThePairTestMakesThem) {
     }
 }
 
-TEST(BoxTest4, EveryLaneGivesTheVerdictOfInBox) {
+// The four lanes' verdicts one at a time: the box test, the ID test and the
+// squared distance against RootBelow's upper bound; and the pair test
+// itself on copies, which must push no lane the decision drops.
+struct Lane {
+    float x, y;
+    int32_t ID;
+    float Siz;
+};
+
+uint32_t ExpectedLanes(const Lane (&four)[4], const Mover& p, float bound) {
+    uint32_t expected = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Lane& q = four[k];
+        const float dx = p.X - q.x, dy = p.Y - q.y;
+        const double dd = double(dx) * double(dx) + double(dy) * double(dy);
+        const double r = double(p.Siz) + double(q.Siz);
+        const bool may = InBox(dx, dy, bound) && q.ID != p.ID && r > 0.0 && dd < r * r * (1.0 + 0x1p-30);
+        expected |= uint32_t{may} << k;
+    }
+    return expected;
+}
+
+uint32_t PushedLanes(const Lane (&four)[4], const Mover& p, float bound) {
+    uint32_t pushed = 0;
+    for (int k = 0; k < 4; ++k) {
+        Mover m = p;
+        Verlet q;
+        q.X = four[k].x;
+        q.Y = four[k].y;
+        q.ID = four[k].ID;
+        q.Siz = four[k].Siz;
+        pushed |= uint32_t{ContactPair(m, q, bound)} << k;
+    }
+    return pushed;
+}
+
+uint32_t Decided(const Lane (&four)[4], const Mover& p, float bound) {
+    FourCopy copy;
+    for (int k = 0; k < 4; ++k) {
+        copy.x[k] = four[k].x;
+        copy.y[k] = four[k].y;
+        copy.ID[k] = four[k].ID;
+        copy.Siz[k] = four[k].Siz;
+    }
+    const StepperLanes stepper(p.ID, p.Siz, bound);
+    return FourLanes(copy, stepper).MayTouch(p.X, p.Y, stepper);
+}
+
+Mover Stepper(float x, float y, float siz) {
+    Verlet v;
+    v.X = x;
+    v.Y = y;
+    v.ID = 1;
+    v.Siz = siz;
+    return Mover(v);
+}
+
+TEST(FourLanes, EveryLaneGivesTheVerdictOfThePairTestBeforeItsRoot) {
+    SCOPED_TRACE(lanes::kUnit);
     const float bound = BoxBound(43);
     const float values[] = {0.0f,  -0.0f, 42.999996f, 43.0f,  -43.0f, 85.99999f, 86.0f,
                             1e30f, -1e30f, std::numeric_limits<float>::max(), kInf, -kInf, kNaN};
     const float centres[] = {0.0f, 43.0f, -42.999996f, 1e30f, kInf, kNaN};
+    const float sizes[] = {21.333334f, 0.0f, -0.0f, -30.0f, 3e7f, std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::max(), kInf, -kInf, kNaN};
+    int decided = 0;
     for (const float cx : centres) {
         for (const float cy : centres) {
-            // Every value in every lane on one axis, a varied one on the other.
-            for (size_t i = 0; i < std::size(values); ++i) {
-                float xs[4], ys[4];
-                for (int k = 0; k < 4; ++k) {
-                    xs[k] = values[(i + static_cast<size_t>(k)) % std::size(values)];
-                    ys[k] = values[(i + 3 * static_cast<size_t>(k)) % std::size(values)];
+            for (const float siz : sizes) {
+                const Mover p = Stepper(cx, cy, siz);
+                // Every value in every lane on one axis, a varied one on the
+                // other; every size, and one lane of the stepper's own ID.
+                for (size_t i = 0; i < std::size(values); ++i) {
+                    Lane four[4];
+                    for (int k = 0; k < 4; ++k) {
+                        const size_t at = i + static_cast<size_t>(k);
+                        four[k] = {values[at % std::size(values)], values[(i + 3 * static_cast<size_t>(k)) % std::size(values)],
+                                   (i + static_cast<size_t>(k)) % 5 == 0 ? 1 : 2, sizes[at % std::size(sizes)]};
+                    }
+                    const uint32_t may = Decided(four, p, bound);
+                    ASSERT_EQ(may, ExpectedLanes(four, p, bound)) << cx << ", " << cy << " size " << siz << ", set " << i;
+                    ASSERT_EQ(PushedLanes(four, p, bound) & ~may, 0u) << cx << ", " << cy << " size " << siz;
+                    decided += may != 0;
                 }
-                uint32_t expected = 0;
-                for (int k = 0; k < 4; ++k) expected |= uint32_t{InBox(cx - xs[k], cy - ys[k], bound)} << k;
-                EXPECT_EQ(BoxTest4(xs, ys, cx, cy, bound), expected) << cx << ", " << cy << ", lane set " << i;
-                EXPECT_EQ(BoxTest4Scalar(xs, ys, cx, cy, bound), expected) << cx << ", " << cy << ", lane set " << i;
             }
         }
+    }
+    EXPECT_GT(decided, 0);
+}
+
+TEST(FourLanes, TheDistanceBoundFlipsWhereThePairTestsDoes) {
+    SCOPED_TRACE(lanes::kUnit);
+    TestRandom random(5);
+    const float bound = BoxBound(43);
+    for (int i = 0; i < 20000; ++i) {
+        // Offsets a few floats either side of the contact distance.
+        const float siz = random.Uniform(0, 22);
+        const Mover p = Stepper(random.Uniform(-400, 400), random.Uniform(-400, 400), siz);
+        Lane four[4];
+        for (Lane& q : four) {
+            q.Siz = random.Uniform(0, 22);
+            const double r = double(siz) + double(q.Siz);
+            const double angle = random.Uniform(0, 6.2831855f);
+            float dx = static_cast<float>(r * std::cos(angle));
+            float dy = static_cast<float>(r * std::sin(angle));
+            for (int n = static_cast<int>(random.Below(7)); n > 0; --n) dx = std::nextafter(dx, kInf);
+            for (int n = static_cast<int>(random.Below(7)); n > 0; --n) dy = std::nextafter(dy, -kInf);
+            q.x = p.X - dx;
+            q.y = p.Y - dy;
+            q.ID = 2;
+        }
+        const uint32_t may = Decided(four, p, bound);
+        ASSERT_EQ(may, ExpectedLanes(four, p, bound)) << i;
+        ASSERT_EQ(PushedLanes(four, p, bound) & ~may, 0u) << i;
     }
 }
 

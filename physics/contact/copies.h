@@ -1,20 +1,26 @@
 #pragma once
-// The contact step's copy of what the pair test reads of each particle:
-// positions apart, four after four, for box-testing four at once, and the
-// rest beside them, so that a pair test needs nothing from the records.
+// The contact step's copy of what the pair test reads of each particle, by
+// slot (physics/contact/slot_plan.h), four slots side by side: first what
+// decides whether a partner is touched, in one cache line, for deciding
+// four at once; then what a push reads and writes, in the line after it,
+// which the processor fetches with the first. A pair test needs nothing
+// from the records.
 
 #include <cstddef>
 #include <cstdint>
 
 struct Verlet;
 
-// What the pair test reads of a particle besides its position.
-struct HotRest {
-    int32_t ID = 0;
-    float Siz = 0.0f;
-    float fricap = 0.0f;
-    float friccr = 0.0f;
-    int32_t active = 0;
+// Slots 4g to 4g + 3. A gap has not-a-number for its position, which
+// passes no box test.
+struct alignas(64) FourCopy {
+    float x[4];
+    float y[4];
+    int32_t ID[4];
+    float Siz[4];
+    float fricap[4];
+    float friccr[4];
+    int32_t active[4];
 };
 
 // A partner as the pair test sees it, under the names of its record: the
@@ -29,18 +35,19 @@ struct HotPartner {
     int32_t active;
 };
 
-// The copies in registry order, as plain pointers: held in locals, they
-// stay in registers through a step, where stores through the queue's bytes
-// would make the compiler read members again.
+// The copies, as plain pointers: held in locals, they stay in registers
+// through a step, where stores through the queue's bytes would make the
+// compiler read members again.
 struct HotCopies {
-    float* x;
-    float* y;
-    HotRest* rest;
-    Verlet* const* records;
+    FourCopy* fours;
+    Verlet* const* records;  // null for a gap
 
+    float& X(int32_t i) const { return fours[i >> 2].x[i & 3]; }
+    float& Y(int32_t i) const { return fours[i >> 2].y[i & 3]; }
+    float& fricap(int32_t i) const { return fours[i >> 2].fricap[i & 3]; }
     HotPartner At(int32_t i) const {
-        const size_t k = static_cast<size_t>(i);
-        HotRest& r = rest[k];
-        return {x[k], y[k], r.ID, r.Siz, r.fricap, r.friccr, r.active};
+        FourCopy& f = fours[i >> 2];
+        const int k = i & 3;
+        return {f.x[k], f.y[k], f.ID[k], f.Siz[k], f.fricap[k], f.friccr[k], f.active[k]};
     }
 };

@@ -3,7 +3,7 @@
 #include <bit>
 #include <vector>
 
-#include "physics/contact/box_test4.h"
+#include "physics/contact/four_test.h"
 #include "physics/contact/grid.h"
 #include "physics/contact/pair.h"
 #include "physics/contact/index_queue.h"
@@ -14,12 +14,9 @@ namespace {
 // Kept between passes so that no pass allocates once the registry and the
 // cells have grown to their size.
 ContactGrid grid;
-IndexQueue fours;              // of the particles 4 g .. 4 g + 3, by g
-std::vector<int32_t> strayed;  // partners of the current step pushed out of their cells
+IndexQueue fours;              // of the slots 4 g .. 4 g + 3, by g
+std::vector<int32_t> strayed;  // slots of the current step's partners pushed out of their cells
 float bound = 0.0f;
-
-// The four that particle `i` is in.
-int32_t Four(int32_t i) { return i >> 2; }
 
 // A push has carried P into other cells: the fours they hold above `g` join.
 // Out of line, and the queue by value, so that the loop around keeps it in
@@ -27,8 +24,7 @@ int32_t Four(int32_t i) { return i >> 2; }
 [[gnu::noinline]] IndexQueue::Round TakeInNewCells(IndexQueue::Round queue, const CellRange& now,
                                                    const CellRange& old, int32_t g) {
     queue.Reopen(g);
-    const int32_t last = 4 * g + 3;
-    grid.ForEachNew(now, old, [&](int32_t i) { queue.InsertIf(i > last, Four(i)); });
+    grid.ForEachNewAbove(now, old, g, [&](bool above, int32_t four) { queue.InsertIf(above, four); });
     return queue;
 }
 
@@ -36,9 +32,9 @@ int32_t Four(int32_t i) { return i >> 2; }
 
 void BeginFastContactPass() {
     grid.Rebuild(CollisionReach);
-    const size_t n = VerletList.size();
-    fours.Reserve(static_cast<int32_t>((n + 3) / 4));
-    if (strayed.size() < n) strayed.resize(n);
+    const int32_t slots = grid.Slots();
+    fours.Reserve(slots / 4);
+    if (strayed.size() < static_cast<size_t>(slots)) strayed.resize(static_cast<size_t>(slots));
     bound = BoxBound(CollisionReach);
 }
 
@@ -49,36 +45,39 @@ void BeginFastContactPass() {
 // order with a particle in a range of cells that holds all P's box test can
 // reach from where P is; when a push carries P's reach past the range, it
 // grows to take it in, and the fours of its new cells above the current one
-// join. Each four is box-tested at once, again after each push, and the rest
-// of the literal pair test decides for those that pass, in order.
+// join. Each four is decided at once, again after each push, and the rest
+// of the literal pair test decides for the lanes kept, in order.
 void ResolveContactsFast(Verlet& p, int32_t) {
     // A box test against a reach of 0 never passes.
     if (!(CollisionReach > 0)) return;
     IndexQueue::Round queue = fours.Start();
     const HotCopies hot = grid.Copies();
-    const float b = bound;
     Mover m(p);
+    const StepperLanes stepper(m.ID, m.Siz, bound);
     CellRange around = grid.Around(m.X, m.Y);
     KeepBox keep = grid.Inside(around);
-    grid.ForEachIn(around, [&](int32_t i) { queue.Insert(Four(i)); });
+    grid.ForEachIn(around, [&](int32_t four, uint32_t) { queue.Insert(four); });
     int32_t* strayedEnd = strayed.data();
     const int32_t end = fours.End();
     // P's own copy is where P was before its step; the ID test turns it away
     // wherever it is, as in the literal step.
     for (;;) {
         int32_t g;
-        uint32_t pass;
+        FourLanes four;
+        uint32_t may;
         do {
             g = queue.PopMin();
             if (g == end) goto done;
-            pass = BoxTest4(hot.x + 4 * g, hot.y + 4 * g, m.X, m.Y, b);
-        } while (pass == 0);
+            four = FourLanes(hot.fours[g], stepper);
+            may = four.MayTouch(m.X, m.Y, stepper);
+        } while (may == 0);
+        // The lanes that may touch, in ascending order, through the pair test.
         do {
-            const int k = std::countr_zero(pass);
+            const int k = std::countr_zero(may);
             const int32_t j = 4 * g + k;
             HotPartner h = hot.At(j);
             if (!ContactInBox(m, h, m.X - h.X, m.Y - h.Y)) {
-                pass &= pass - 1;
+                may &= may - 1;
                 continue;
             }
             Verlet& q = *hot.records[j];
@@ -93,14 +92,16 @@ void ResolveContactsFast(Verlet& p, int32_t) {
                 around = now;
                 keep = grid.Inside(around);
             }
-            pass = BoxTest4(hot.x + 4 * g, hot.y + 4 * g, m.X, m.Y, b) & (~uint32_t{0} << (k + 1));
-        } while (pass != 0);
+            // P has moved; only it and lane k have, so the lanes above k are
+            // decided again from the four as loaded.
+            may = four.MayTouch(m.X, m.Y, stepper) & (~uint32_t{0} << (k + 1));
+        } while (may != 0);
     }
 done:
     m.Store(p);
     for (const int32_t* i = strayed.data(); i != strayedEnd; ++i) grid.Refile(*i);
 }
 
-void RefileAfterStep(int32_t index) { grid.TakeStep(index); }
+void RefileAfterStep(int32_t index) { grid.TakeStep(grid.SlotOf(index)); }
 
 size_t FastContactBytes() { return grid.Bytes() + fours.Bytes() + strayed.capacity() * sizeof(int32_t); }

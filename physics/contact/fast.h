@@ -5,32 +5,36 @@
 // grid current through the three calls below.
 //
 // How it finds a particle P's partners:
-// - A grid of cells as wide as CollisionReach files every particle by its
-//   registry index (physics/contact/grid.h). Beside it the step keeps its own
-//   copy of what the pair test reads (physics/contact/copies.h): positions in
-//   two arrays of registry order, and ID, size and friction beside them, so
-//   that no pair test reads a particle's 56-byte record. A push writes the
+// - The step keeps its own copy of what the pair test reads
+//   (physics/contact/copies.h), so that no pair test reads a particle's
+//   56-byte record: for each four of slots, the four positions, IDs and
+//   sizes in one cache line; friction and activity apart. A push writes the
 //   copy and the record; after its own step a particle's copy takes its
 //   record's position and friction again.
-// - P's candidates are the *fours* of the registry, the particles 4g to
-//   4g + 3, that have a particle in the cells P's box test can reach from
-//   where P is. A four is only a unit of bookkeeping, not a body: the six
-//   segment-end particles come first, so each four holds the last two
-//   corners of one box and the first two of the next. The fours sit in a
-//   set of one bit per four, with one byte per 64 fours marking the words in
-//   use (physics/contact/index_queue.h), and come out in ascending order, which is
-//   registry order.
-// - Each four is box-tested at once in SSE2, which every x86-64 processor
-//   has (physics/contact/box_test4.h; elsewhere a loop of the scalar test), with the
-//   verdicts of the float box test; again after each push; the rest of the
-//   pair test takes the particles that pass, in order.
+// - The slots follow registry order with gaps, so that each body of up to
+//   four particles fills one four, 4g to 4g + 3 (physics/contact/slot_plan.h):
+//   a box's four corners are one four.
+// - A grid of cells as wide as CollisionReach (physics/contact/grid.h)
+//   holds in each cell, in no order, every four with a slot filed there,
+//   once, with the lanes filed there.
+// - P's candidates are the fours in the cells P's box test can reach from
+//   where P is. They sit in a set of one bit per four, with one byte per 64
+//   fours marking the words in use (physics/contact/index_queue.h), and come
+//   out in ascending order, which is registry order.
+// - Each four is decided at once, in the vector unit the processor has
+//   (physics/contact/four_test.h, physics/contact/lanes.h): the box test,
+//   the ID test and the squared distance against the pair test's bound, with
+//   the pair test's own float and double operations, so that every lane
+//   turned away is one the pair test turns away before its root. The rest of
+//   the pair test takes the lanes kept, in order; after a push, the lanes
+//   left are decided again from registers.
 // - The range of cells only grows through P's step. Whether P's reach has
 //   gone past it is four float comparisons against bounds found exactly,
 //   float by float, when the cells are planned; then the fours of the new
 //   cells above the current one join.
 // - A partner is never visited twice in one step, so the partners pushed out
 //   of their cells are refiled when P is done.
-// Why it stays at 2 to 3 times the search-free baseline
+// Why it stays at two to two and a half times the search-free baseline
 // (bench/contact_baseline.h), with the measurements: docs/performance.md.
 
 #include <cstddef>
@@ -48,5 +52,6 @@ void ResolveContactsFast(Verlet& p, int32_t index);
 // After VerletList[index] has finished its step.
 void RefileAfterStep(int32_t index);
 
-// The bytes the fast step keeps between passes: its grid, queue and buffers.
+// The bytes the fast step keeps between passes: its grid with the copies
+// and the slots, its queue and buffers.
 size_t FastContactBytes();

@@ -1,10 +1,13 @@
 #include "physics/contact/grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "physics/contact/float_order.h"
+#include "physics/contact/slot_plan.h"
 #include "physics/verlet.h"
 
 namespace {
@@ -107,67 +110,89 @@ KeepBox ContactGrid::Inside(const CellRange& r) const {
     return {at(ex_.lower, r.x0), at(ey_.lower, r.y0), at(ex_.upper, r.x1 + 1), at(ey_.upper, r.y1 + 1)};
 }
 
+// A four's entry in the cell is found through the places of its other
+// slots, so filing and unfiling take no search of the cell.
 void ContactGrid::Append(int32_t cx, int32_t cy, int32_t i) {
-    std::vector<int32_t>& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
+    std::vector<uint32_t>& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
     Place& place = at_[static_cast<size_t>(i)];
     place.cx = cx;
     place.cy = cy;
-    place.slot = static_cast<int32_t>(cell.size());
-    cell.push_back(i);
+    const int32_t first = i & ~3;
+    for (int32_t s = first; s < first + 4; ++s) {
+        const Place& other = at_[static_cast<size_t>(s)];
+        if (s != i && other.cx == cx && other.cy == cy) {
+            place.at = other.at;
+            cell[static_cast<size_t>(other.at)] |= 1u << (i & 3);
+            return;
+        }
+    }
+    place.at = static_cast<int32_t>(cell.size());
+    cell.push_back(Entry(i >> 2, 1u << (i & 3)));
 }
 
-void ContactGrid::Remove(const Place& place) {
-    std::vector<int32_t>& cell = cells_[static_cast<size_t>(place.cy * nx_ + place.cx)];
-    const int32_t moved = cell.back();
-    cell[static_cast<size_t>(place.slot)] = moved;
-    at_[static_cast<size_t>(moved)].slot = place.slot;
+// The last entry takes the place of one left empty, and its slots learn it.
+void ContactGrid::Remove(const Place& place, int32_t i) {
+    std::vector<uint32_t>& cell = cells_[static_cast<size_t>(place.cy * nx_ + place.cx)];
+    uint32_t& entry = cell[static_cast<size_t>(place.at)];
+    entry &= ~(1u << (i & 3));
+    if ((entry & 15) != 0) return;
+    const uint32_t moved = cell.back();
+    entry = moved;
+    for (uint32_t lanes = moved & 15; lanes != 0; lanes &= lanes - 1) {
+        const uint32_t slot = (moved >> 4) * 4 + static_cast<uint32_t>(std::countr_zero(lanes));
+        at_[slot].at = place.at;
+    }
     cell.pop_back();
 }
 
 void ContactGrid::Rebuild(int32_t reach) {
     if (reach != plannedReach_) Plan(reach);
-    for (std::vector<int32_t>& cell : cells_) cell.clear();
-    const size_t n = VerletList.size();
-    const size_t padded = (n + 3) / 4 * 4;
-    x_.assign(padded, std::numeric_limits<float>::quiet_NaN());
-    y_.assign(padded, std::numeric_limits<float>::quiet_NaN());
-    rest_.resize(n);
-    at_.resize(n);
-    slots_.resize(n);
-    int32_t i = 0;
+    for (std::vector<uint32_t>& cell : cells_) cell.clear();
+    const size_t slots = static_cast<size_t>(PlanSlots(VerletList, slotOf_));
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    fours_.assign(slots / 4, FourCopy{{kNaN, kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}, {}, {}, {}, {}, {}});
+    at_.assign(slots, Place{});
+    records_.assign(slots, nullptr);
+    size_t i = 0;
     for (Verlet& v : VerletList) {
-        const size_t k = static_cast<size_t>(i);
-        slots_[k] = &v;
-        x_[k] = v.X;
-        y_[k] = v.Y;
-        rest_[k] = {v.ID, v.Siz, v.fricap, v.friccr, v.active};
-        Append(CellX(v.X), CellY(v.Y), i);
-        ++i;
+        const size_t k = static_cast<size_t>(slotOf_[i++]);
+        records_[k] = &v;
+        FourCopy& four = fours_[k >> 2];
+        four.x[k & 3] = v.X;
+        four.y[k & 3] = v.Y;
+        four.ID[k & 3] = v.ID;
+        four.Siz[k & 3] = v.Siz;
+        four.fricap[k & 3] = v.fricap;
+        four.friccr[k & 3] = v.friccr;
+        four.active[k & 3] = v.active;
+        Append(CellX(v.X), CellY(v.Y), static_cast<int32_t>(k));
     }
 }
 
 void ContactGrid::TakeStep(int32_t i) {
     const size_t k = static_cast<size_t>(i);
-    const Verlet& v = *slots_[k];
-    x_[k] = v.X;
-    y_[k] = v.Y;
-    rest_[k].fricap = v.fricap;
+    const Verlet& v = *records_[k];
+    FourCopy& four = fours_[k >> 2];
+    four.x[k & 3] = v.X;
+    four.y[k & 3] = v.Y;
+    four.fricap[k & 3] = v.fricap;
     if (OutsideItsCell(i)) Refile(i);
 }
 
 void ContactGrid::Refile(int32_t i) {
     Place& place = at_[static_cast<size_t>(i)];
-    const CellRange c = CellOf(x_[static_cast<size_t>(i)], y_[static_cast<size_t>(i)]);
+    const FourCopy& four = fours_[static_cast<size_t>(i >> 2)];
+    const CellRange c = CellOf(four.x[i & 3], four.y[i & 3]);
     if (c.x0 == place.cx && c.y0 == place.cy) return;
-    Remove(place);
+    Remove(place, i);
     Append(c.x0, c.y0, i);
 }
 
 size_t ContactGrid::Bytes() const {
-    size_t bytes = cells_.capacity() * sizeof(cells_[0]) + (x_.capacity() + y_.capacity()) * sizeof(float) +
-                   rest_.capacity() * sizeof(HotRest) + at_.capacity() * sizeof(Place) +
-                   slots_.capacity() * sizeof(Verlet*);
-    for (const std::vector<int32_t>& c : cells_) bytes += c.capacity() * sizeof(int32_t);
+    size_t bytes = cells_.capacity() * sizeof(cells_[0]) + slotOf_.capacity() * sizeof(int32_t) +
+                   fours_.capacity() * sizeof(FourCopy) +
+                   at_.capacity() * sizeof(Place) + records_.capacity() * sizeof(Verlet*);
+    for (const std::vector<uint32_t>& c : cells_) bytes += c.capacity() * sizeof(uint32_t);
     for (const Edges* e : {&ex_, &ey_}) {
         bytes += (e->file.capacity() + e->lower.capacity() + e->upper.capacity()) * sizeof(float);
     }
