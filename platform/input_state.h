@@ -31,6 +31,9 @@ public:
 
     // Presses since the previous call for this key; zeroes the count.
     int32_t TakeHits(int32_t key);
+    // The same for a mouse button: a click shorter than the time between
+    // two looks still counts.
+    int32_t TakeButtonHits(int32_t button);
     bool KeyDown(int32_t key) const;
     bool ButtonDown(int32_t button) const;
     int32_t MouseX() const { return mouseX_; }
@@ -43,6 +46,7 @@ private:
     std::array<int32_t, KeyCodeCount> hits_{};
     std::array<bool, KeyCodeCount> keyDown_{};
     std::array<bool, ButtonCount + 1> buttonDown_{};
+    std::array<int32_t, ButtonCount + 1> buttonHits_{};
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
 };

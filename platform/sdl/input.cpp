@@ -12,6 +12,9 @@ int64_t polls = 0;
 int32_t KeyOf(SDL_Keycode sym) {
     switch (sym) {
         case SDLK_RIGHT: return KeyRight;
+        case SDLK_LEFT: return KeyLeft;
+        case SDLK_HOME: return KeyHome;
+        case SDLK_END: return KeyEnd;
         case SDLK_KP_PLUS: return '+';
         case SDLK_KP_MINUS: return '-';
         default: return InputState::KeyCodeFor(sym);

@@ -120,7 +120,7 @@ std::string CurrentFolder() {
     return error ? std::string("the current folder") : folder.string();
 }
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public SdlWindow {
 public:
     // A page's canvas outlives the program and keeps its last frame, which
     // closing the window would blank.
@@ -240,6 +240,7 @@ public:
     int32_t MouseIsDown(int32_t button) override { return Input().ButtonDown(button) ? 1 : 0; }
     int32_t MouseX() override { return Input().MouseX(); }
     int32_t MouseY() override { return Input().MouseY(); }
+    int32_t ButtonHits(int32_t button) override { return Input().TakeButtonHits(button); }
 
     int32_t Millis() override { return static_cast<int32_t>(NowMs()); }
 
@@ -290,7 +291,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+std::unique_ptr<Platform> MakeSdlPlatform() { return MakeSdlWindow(); }
+std::unique_ptr<SdlWindow> MakeSdlWindow() { return std::make_unique<SdlPlatform>(); }
 
 std::string WindowRendererName() { return rendererName; }
 

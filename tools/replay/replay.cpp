@@ -174,7 +174,11 @@ bool DigestCheck::After(int32_t frame, std::string& why) {
     const WorldDigest now = DigestWorld();
     const std::string_view field = FirstDifference(it->second, now);
     if (field.empty()) {
-        ++verified_;
+        // Frames run in order the first time; any again came through a seek.
+        if (frame > furthest_) {
+            ++verified_;
+            furthest_ = frame;
+        }
         return true;
     }
     why = "diverged at frame " + std::to_string(frame) + ": " + std::string(field) + " is not what was recorded";
