@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "tools/common/terminal.h"
 #include "tools/replay/frame_output.h"
+#include "tools/replay/recording_link.h"
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_platform.h"
 #include "tools/replay/replay_progress.h"
@@ -31,6 +32,11 @@ int Failed(std::FILE* err, const std::string& why, int status) {
 }
 
 bool ReadScriptText(const std::string& path, std::string& text, std::string& why) {
+    if (IsLink(path)) {
+        if (ReadLink(path, text, why)) return true;
+        why = ScriptName(path) + ": " + why;
+        return false;
+    }
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return true;
@@ -44,9 +50,10 @@ bool ReadScriptText(const std::string& path, std::string& text, std::string& why
     return true;
 }
 
-bool LoadScript(const std::string& path, SessionScript& script, std::string& why) {
+bool LoadScript(const std::string& path, SessionScript& script, std::string& why, std::string* kept = nullptr) {
     std::string text;
     if (!ReadScriptText(path, text, why)) return false;
+    if (kept != nullptr) *kept = text;
     if (ParseSessionScript(text, script, why)) return true;
     why = ScriptName(path) + ": " + why;
     return false;
@@ -151,7 +158,10 @@ int Replay(const ReplayOptions& o, const SessionScript& script, const ReplayDraw
 
 }  // namespace
 
-std::string ScriptName(const std::string& path) { return path == "-" ? std::string("standard input") : path; }
+std::string ScriptName(const std::string& path) {
+    if (IsLink(path)) return "the link";
+    return path == "-" ? std::string("standard input") : path;
+}
 
 InstalledReplay::InstalledReplay(Platform& platform, FramePhases& phases, ContactMode contact)
     : platform_(InstalledPlatform()), phases_(FramePhaseObserver), contact_(ContactStep) {
@@ -218,6 +228,13 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
         if (asked && !able) return Failed(err, std::string(option) + ": this tumble-replay was built to draw no frames", 2);
     }
     SessionScript script;
+    if (!o.linkBase.empty()) {
+        // What the link carries is refused as the replay would refuse it.
+        std::string text;
+        if (!LoadScript(o.script, script, why, &text)) return Failed(err, why, 2);
+        std::fprintf(out, "%s\n", MakeLink(o.linkBase, text).c_str());
+        return std::fflush(out) == 0 && !std::ferror(out) ? 0 : Failed(err, "cannot write the output", 1);
+    }
     if (!LoadScript(o.script, script, why)) return Failed(err, why, 2);
     if (!CheckFramesInSession(o, script.frames, why)) return Failed(err, why + " (see --help)", 2);
     if (o.window) return drawing.window(o, script, err);
