@@ -48,6 +48,25 @@ void InputState::MouseMoved(int32_t x, int32_t y) {
 void InputState::FocusLost() {
     keyDown_.fill(false);
     buttonDown_.fill(false);
+    fingerDown_ = false;
+}
+
+void InputState::FingerDown(int64_t finger, int32_t x, int32_t y) {
+    if (fingerDown_) return;
+    fingerDown_ = true;
+    finger_ = finger;
+    MouseMoved(x, y);
+    ButtonPressed(1);
+}
+
+void InputState::FingerMoved(int64_t finger, int32_t x, int32_t y) {
+    if (fingerDown_ && finger == finger_) MouseMoved(x, y);
+}
+
+void InputState::FingerUp(int64_t finger) {
+    if (!fingerDown_ || finger != finger_) return;
+    fingerDown_ = false;
+    ButtonReleased(1);
 }
 
 int32_t InputState::TakeHits(int32_t key) {

@@ -25,6 +25,12 @@ public:
     void ButtonPressed(int32_t button);
     void ButtonReleased(int32_t button);
     void MouseMoved(int32_t x, int32_t y);
+    // A finger on a touch screen is the left button held where the finger
+    // is. Of several fingers at once the first one down counts, until it is
+    // lifted; the others do nothing.
+    void FingerDown(int64_t finger, int32_t x, int32_t y);
+    void FingerMoved(int64_t finger, int32_t x, int32_t y);
+    void FingerUp(int64_t finger);
     // Nothing reads as held once the window has lost the focus; presses not
     // yet counted by KeyHits are kept.
     void FocusLost();
@@ -49,4 +55,6 @@ private:
     std::array<int32_t, ButtonCount + 1> buttonHits_{};
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;  // the finger that counts, while one is down
 };

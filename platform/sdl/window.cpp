@@ -106,6 +106,11 @@ bool OpenDisplay(std::string& why) {
 #else
 // One display, the system's own (Windows' desktop, a browser's canvas).
 bool OpenDisplay(std::string& why) {
+#if defined(__EMSCRIPTEN__)
+    // Touches reach the program as fingers, which the input makes its left
+    // button; SDL's mouse made of them would press it twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = std::string("cannot open the display: ") + SDL_GetError();
         return false;
