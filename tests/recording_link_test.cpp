@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,7 +216,7 @@ TEST(RecordingLink, ADamagedLinkIsRefusedAsABadFileIsAndNothingPlays) {
         {"a newer format", linkOf(newer),
          "line 1: format version 2 is newer than this program reads (1)"},
         {"longer than a link may be", page + std::string(MaxLinkData + 1, 'A'),
-         "longer than a link may be: its recording is 2097153 characters, at most 2097152 are opened"},
+         "longer than a link may be: its recording is 1048577 characters, at most 1048576 are opened"},
     };
     for (const Case& c : cases) {
         const ReplayRun r = Replay({"--dump", "0", c.link});
@@ -232,6 +234,33 @@ TEST(RecordingLink, ADamagedLinkIsRefusedAsABadFileIsAndNothingPlays) {
          {std::vector<std::string>{"--link", "https://x/watch.html#r=", "f.rec"},
           std::vector<std::string>{"--link", "https://x/watch.html", "--window", "f.rec"}}) {
         EXPECT_EQ(Replay(args).status, 2) << args[1];
+    }
+}
+
+// A command line holds at most 128 KB on Linux: a longer link comes alone
+// on standard input, and is named as a link.
+TEST(RecordingLink, ALinkAloneOnStandardInputIsReadAsALink) {
+    const std::string recording = Recording(60, 20);
+    struct Case {
+        std::string input;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {LinkOf(recording) + "\n", 0, "tumble-replay: verified 3 checkpoints\n"},
+        {"https://x/watch.html#r=" + std::string(MaxLinkData + 1, 'A'), 2,
+         "tumble-replay: the link: longer than a link may be: its recording is 1048577 characters, at most 1048576 "
+         "are opened\n"},
+        // A script with a link in its comment is a script.
+        {"frames 2 #r=AAAA\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.input);
+        std::streambuf* const before = std::cin.rdbuf(in.rdbuf());
+        const ReplayRun r = Replay({"-"});
+        std::cin.rdbuf(before);
+        EXPECT_EQ(r.status, c.status) << c.input.substr(0, 40);
+        EXPECT_EQ(r.err, c.err) << c.input.substr(0, 40);
     }
 }
 

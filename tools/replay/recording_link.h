@@ -4,14 +4,14 @@
 // watch.html opens and tumble-replay replays as it would the file. The link
 // keeps every line but the digests, which it thins to one a second and the
 // last frame's. Both sides refuse a link whose DATA is longer than
-// MaxLinkData before decoding it, and one that inflates past
-// MaxLinkInflated as soon as it does.
+// MaxLinkData before decoding it (a browser opens no address longer than
+// 2 MB), and one that inflates past MaxLinkInflated as soon as it does.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-inline constexpr size_t MaxLinkData = size_t{2} << 20;       // characters of DATA
+inline constexpr size_t MaxLinkData = size_t{1} << 20;       // characters of DATA
 inline constexpr size_t MaxLinkInflated = size_t{64} << 20;  // bytes of the recording
 // A link keeps the digest of every frame that is a multiple of this.
 inline constexpr int LinkDigestEvery = 30;

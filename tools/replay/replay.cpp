@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 #include <memory>
 #include <tuple>
 
@@ -31,15 +32,29 @@ int Failed(std::FILE* err, const std::string& why, int status) {
     return status;
 }
 
-bool ReadScriptText(const std::string& path, std::string& text, std::string& why) {
-    if (IsLink(path)) {
-        if (ReadLink(path, text, why)) return true;
-        why = ScriptName(path) + ": " + why;
-        return false;
-    }
+// Standard input that holds a link alone, on one line: a link longer than a
+// command line may be (128 KB on Linux) comes this way. No script is one
+// word.
+bool HoldsALink(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return IsLink(text) && text.find_first_of(" \t\n") == std::string_view::npos;
+}
+
+// The script at `path` (a file, "-", or a link), and in `name` what messages
+// call it.
+bool ReadScriptText(const std::string& path, std::string& text, std::string& name, std::string& why) {
+    name = ScriptName(path);
+    std::string link = path;
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
+        if (!HoldsALink(text)) return true;
+        link = text.substr(0, text.find_first_of("\r\n"));
+        name = ScriptName(link);
+    }
+    if (IsLink(link)) {
+        if (ReadLink(link, text, why)) return true;
+        why = name + ": " + why;
+        return false;
     }
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes, why)) {
@@ -50,12 +65,16 @@ bool ReadScriptText(const std::string& path, std::string& text, std::string& why
     return true;
 }
 
-bool LoadScript(const std::string& path, SessionScript& script, std::string& why, std::string* kept = nullptr) {
+// The script at `path`; a link read from standard input is named as a link
+// from then on, in `path` itself.
+bool LoadScript(std::string& path, SessionScript& script, std::string& why, std::string* kept = nullptr) {
     std::string text;
-    if (!ReadScriptText(path, text, why)) return false;
+    std::string name;
+    if (!ReadScriptText(path, text, name, why)) return false;
+    if (name != ScriptName(path)) path = name;
     if (kept != nullptr) *kept = text;
     if (ParseSessionScript(text, script, why)) return true;
-    why = ScriptName(path) + ": " + why;
+    why = name + ": " + why;
     return false;
 }
 

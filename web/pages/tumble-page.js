@@ -154,7 +154,7 @@ export function keyButton(id, canvas, key) {
 // PAGE#r=DATA: DATA is the recording, its digests thinned as tumble-replay
 // --link thins them, deflated raw and written in base64url. A link is read
 // with the desktop's bounds and refused with its words.
-export const MaxLinkData = 2 * 1024 * 1024;
+export const MaxLinkData = 1024 * 1024;
 export const MaxRecording = 64 * 1024 * 1024;
 
 function base64Url(bytes) {
