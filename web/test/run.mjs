@@ -22,6 +22,7 @@ import { recordTests } from './record_test.mjs';
 import { refusalTests } from './refusal_test.mjs';
 import { seekTests } from './seek_test.mjs';
 import { linkTests } from './link_test.mjs';
+import { touchTests } from './touch_test.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [nativeArg, pagesArg] = process.argv.slice(2);
@@ -74,7 +75,7 @@ const t = {
 const started = Date.now();
 try {
   const only = process.env.TUMBLE_WEB_ONLY?.split(' ');
-  for (const suite of [playTests, recordTests, refusalTests, seekTests, linkTests]) {
+  for (const suite of [playTests, recordTests, refusalTests, seekTests, linkTests, touchTests]) {
     if (only && !only.includes(suite.name)) continue;
     try {
       await suite(t);
