@@ -30,6 +30,8 @@ size_t SessionSnapshot::Bytes() const {
     return sizeof(*this) + world.particles.capacity() * sizeof(Verlet) + nodes * kNodeBytes;
 }
 
+size_t SessionSnapshot::BytesFor(size_t particles) { return sizeof(SessionSnapshot) + particles * sizeof(Verlet); }
+
 SessionRewind::SessionRewind(ScriptedPlatform& script) : script_(script) { script_.KeepScript(); }
 
 void SessionRewind::TakeNew() {
@@ -99,6 +101,11 @@ void SessionRewind::Restore(const SessionSnapshot& s) {
     SlowestFrame = s.slowestFrame;
     FastestFrame = s.fastestFrame;
     script_.ReturnTo(s.script);
+}
+
+size_t SessionRewind::BytesFor(size_t boxes) {
+    // A box is six constraints and one sprite.
+    return boxes * (6 * sizeof(MadeConstraint) + sizeof(MadeSprite));
 }
 
 size_t SessionRewind::Bytes() const {

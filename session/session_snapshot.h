@@ -38,6 +38,8 @@ struct SessionSnapshot {
 
     // What it holds in memory, near enough to budget by.
     size_t Bytes() const;
+    // The same for a snapshot of a world of `particles` particles.
+    static size_t BytesFor(size_t particles);
 };
 
 class SessionRewind {
@@ -53,6 +55,8 @@ public:
 
     // The constraints and sprites kept, in bytes.
     size_t Bytes() const;
+    // What they take for `boxes` boxes.
+    static size_t BytesFor(size_t boxes);
 
 private:
     struct MadeConstraint {

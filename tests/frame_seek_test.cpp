@@ -196,3 +196,35 @@ TEST(FrameSeek, TheStoreKeepsWithinItsBudgetAndFindsTheLatestBefore) {
     tiny.Keep(std::move(s), 0);
     EXPECT_EQ(tiny.Count(), 0u);
 }
+
+// The interval planned from a script: its snapshots, and the records kept
+// for them, fit the budget as the replay runs through, so that it never has
+// to thin them; one frame fewer would not have fitted.
+TEST(FrameSeek, TheIntervalPlannedFromTheScriptFitsTheBudgetFromTheStart) {
+    SessionScript script;
+    script.frames = 400;
+    for (int32_t f = 5; f < 300; f += 15) script.events.push_back({f, -1, ScriptEvent::Kind::Hit, KeySpace});
+    const size_t budget = 60 * SessionSnapshot::BytesFor(50);
+    const int32_t planned = SnapshotStore::PlanInterval(script, budget);
+    ASSERT_GT(planned, 2);
+    ASSERT_LT(planned, 40);
+    struct Case {
+        int32_t interval;
+        bool thinned;
+    };
+    for (const Case c : {Case{planned, false}, Case{planned - 2, true}}) {
+        Session s(script);
+        FrameSeeker seeker(s.platform, budget, c.interval);
+        s.Start();
+        while (seeker.Next() < script.frames) {
+            seeker.BeforeFrame();
+            ASSERT_TRUE(RunFrame());
+        }
+        EXPECT_LE(seeker.Bytes(), budget) << c.interval;
+        EXPECT_EQ(seeker.Store().Interval() != c.interval, c.thinned) << "started at " << c.interval;
+        UsePlatform(nullptr);
+    }
+    // A session of one frame, or none, keeps one snapshot, frame 0's.
+    script.frames = 1;
+    EXPECT_EQ(SnapshotStore::PlanInterval(script, budget), 1);
+}

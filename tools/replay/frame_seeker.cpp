@@ -2,8 +2,8 @@
 
 #include "platform/scripted/scripted_platform.h"
 
-FrameSeeker::FrameSeeker(ScriptedPlatform& script, size_t budgetBytes)
-    : script_(script), rewind_(script), store_(budgetBytes) {}
+FrameSeeker::FrameSeeker(ScriptedPlatform& script, size_t budgetBytes, int32_t interval)
+    : script_(script), rewind_(script), store_(budgetBytes, interval) {}
 
 int32_t FrameSeeker::Next() const { return script_.Frame(); }
 

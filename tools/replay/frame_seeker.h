@@ -15,8 +15,10 @@ class ScriptedPlatform;
 
 class FrameSeeker {
 public:
-    // Before the session starts on `script`.
-    explicit FrameSeeker(ScriptedPlatform& script, size_t budgetBytes = SnapshotStore::DefaultBudget);
+    // Before the session starts on `script`; a snapshot is due every
+    // `interval` frames to begin with (SnapshotStore::PlanInterval).
+    explicit FrameSeeker(ScriptedPlatform& script, size_t budgetBytes = SnapshotStore::DefaultBudget,
+                         int32_t interval = 1);
 
     // Before each frame runs, the first included: keeps a snapshot when one
     // is due.

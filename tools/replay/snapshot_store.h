@@ -1,9 +1,11 @@
 #pragma once
 // The snapshots a replay keeps as it first runs through a session: one
 // before every Interval()th frame from frame 0, within a budget of memory
-// whatever the session's length. The interval starts at one frame; when the
-// next snapshot would not fit, it doubles and every other snapshot goes, so
-// a long session keeps fewer, farther apart, and a seek runs more frames.
+// whatever the session's length. The interval is planned from the memory
+// the snapshots will take: a script tells how long its session is and in
+// which frames Space drops a box, and so how large each world will be at
+// most. Should the next snapshot still not fit, the interval doubles and
+// every other snapshot goes.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,11 +13,18 @@
 
 #include "session/session_snapshot.h"
 
+struct SessionScript;
+
 class SnapshotStore {
 public:
     static constexpr size_t DefaultBudget = size_t{256} << 20;
 
-    explicit SnapshotStore(size_t budgetBytes = DefaultBudget) : budget_(budgetBytes) {}
+    explicit SnapshotStore(size_t budgetBytes = DefaultBudget, int32_t interval = 1)
+        : budget_(budgetBytes), interval_(interval < 1 ? 1 : interval) {}
+
+    // The shortest interval whose snapshots of `script`'s session, and the
+    // records kept for them, fit in `budgetBytes`.
+    static int32_t PlanInterval(const SessionScript& script, size_t budgetBytes = DefaultBudget);
 
     // Whether a snapshot taken before `frame` runs is wanted: on the
     // interval, and later than every one kept.

@@ -69,5 +69,6 @@ int ReplayInWindow(const ReplayOptions& o, const SessionScript& script, std::FIL
         }
         if (RunChecked(platform, check, why) == Ran::Diverged) return diverged();
     }
+    if (observer != nullptr) observer->Ended(platform.Seeker());
     return check.Report(script, ScriptName(o.script), err);
 }

@@ -32,7 +32,8 @@ private:
 };
 
 WindowReplayPlatform::WindowReplayPlatform(SdlWindow& window, const SessionScript& script, SeekObserver* observer)
-    : ForwardingPlatform(window), window_(window), seeker_(script_), observer_(observer),
+    : ForwardingPlatform(window), window_(window),
+      seeker_(script_, SnapshotStore::DefaultBudget, SnapshotStore::PlanInterval(script)), observer_(observer),
       bar_(std::max(0, script.frames - 1), script.cutOff), end_(std::max(0, script.frames)) {
     script_.SetRecording(false);
     ApplySessionScript(script, script_);

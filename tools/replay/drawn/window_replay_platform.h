@@ -32,6 +32,8 @@ public:
     virtual void SeekShown(int32_t frame) = 0;
     // After each look at the window's keys and bar, playing or paused.
     virtual void Looked() {}
+    // As the window ends: what its snapshots held then.
+    virtual void Ended(const FrameSeeker&) {}
 };
 
 class WindowReplayPlatform final : public ForwardingPlatform {
