@@ -133,4 +133,7 @@ void PrintSeekFigures(std::FILE* out, const SeekFigures& f, double straightMs) {
                  Median(sorted), worst);
     std::fprintf(out, "                taken to frame shown: median %.1f ms, worst %.1f ms\n", Median(taken),
                  taken.empty() ? 0.0 : taken.back());
+    std::fprintf(out, "each, click to frame shown, in the order made (ms):");
+    for (const double ms : f.clickToShownMs) std::fprintf(out, " %.0f", ms);
+    std::fprintf(out, "\n");
 }
