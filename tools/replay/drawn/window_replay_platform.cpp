@@ -164,6 +164,9 @@ void WindowReplayPlatform::StartSeek(int32_t frame) {
 void WindowReplayPlatform::SeekLanding() {
     quiet_ = false;
     unpaced_ = true;
+    // The frame about to be drawn is the one keys pressed meanwhile count
+    // from (Left goes back from it).
+    shown_ = *seeking_;
     seeking_.reset();
     // The window draws on from the state the session stands in, which the
     // frames run unseen left only in the script.
