@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// `data` deflated at zlib's best compression.
+// `data` deflated at zlib's best compression, with its filtered strategy.
 std::string DeflateRaw(std::string_view data);
 
 enum class Inflated { Whole, TooLarge, Damaged };
