@@ -1,7 +1,7 @@
 #pragma once
 // Raw deflate (RFC 1951, no zlib or gzip wrapper), as a browser's
-// CompressionStream("deflate-raw") writes and reads it, by zlib: what a
-// recording's link carries.
+// DecompressionStream("deflate-raw") reads it, by zlib: what a recording's
+// link carries, made so on the desktop and in the page alike.
 
 #include <cstddef>
 #include <string>
