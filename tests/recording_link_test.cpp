@@ -59,10 +59,11 @@ std::string Write(const std::string& name, const std::string& text) {
 }
 
 // `frames` frames of a user who drops a box every `dropEvery` frames and
-// moves the mouse in one second of every two, as a hand on a mouse does (a
-// few pixels a frame, seen at the frame's start), holding the button now
-// and then, on a clock that ticks as a window's does, 30 to 37 ms a frame.
-std::string Recording(int32_t frames, int32_t dropEvery) {
+// moves the mouse in `movingFrames` of every 60 frames, as a hand on a
+// mouse does (a few pixels a frame, seen at the frame's start), holding the
+// button now and then, on a clock that ticks as a window's does, 30 to 37
+// ms a frame.
+std::string Recording(int32_t frames, int32_t dropEvery, int32_t movingFrames = 30) {
     ResetWorld();
     ScriptedPlatform user;
     user.SetStartClock(2024);
@@ -70,7 +71,7 @@ std::string Recording(int32_t frames, int32_t dropEvery) {
     int32_t x = 400, y = 300, ms = 2024;
     for (int32_t f = 0; f < frames; ++f) {
         if (f % dropEvery == 3) user.HitKey(f, KeySpace);
-        if (f % 60 < 30) {
+        if (f % 60 < movingFrames) {
             x = std::clamp(x + static_cast<int32_t>(rng.Below(17)) - 8, 0, 799);
             y = std::clamp(y + static_cast<int32_t>(rng.Below(17)) - 8, 0, 599);
             user.MoveMouse(f, x, y);
@@ -264,10 +265,14 @@ TEST(RecordingLink, ALinkAloneOnStandardInputIsReadAsALink) {
     }
 }
 
-// A minute of hand-played frames: the mouse moved in every frame, a box
-// dropped every two seconds, the button held now and then.
+// A minute of hand-played frames: a box dropped every two seconds, the
+// button held now and then, and the mouse moved in one second of every two,
+// or in every frame without a rest.
 TEST(RecordingLink, AMinuteOfHandPlayedFramesFitsIn32KB) {
-    const std::string recording = Recording(1800, 60);
-    const std::string link = LinkOf(recording);
-    EXPECT_LE(link.size(), size_t{32} * 1024) << "a recording of " << recording.size() << " bytes";
+    for (const int32_t moving : {30, 60}) {
+        const std::string recording = Recording(1800, 60, moving);
+        const std::string link = LinkOf(recording);
+        EXPECT_LE(link.size(), size_t{32} * 1024)
+            << "the mouse moved in " << moving << " frames of 60: a recording of " << recording.size() << " bytes";
+    }
 }

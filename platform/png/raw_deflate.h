@@ -1,13 +1,13 @@
 #pragma once
 // Raw deflate (RFC 1951, no zlib or gzip wrapper), as a browser's
-// CompressionStream("deflate-raw") writes and reads it, by zlib: what a
-// recording's link carries.
+// DecompressionStream("deflate-raw") reads it, by zlib: what a recording's
+// link carries, made so on the desktop and in the page alike.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// `data` deflated at zlib's best compression.
+// `data` deflated at zlib's best compression, with its filtered strategy.
 std::string DeflateRaw(std::string_view data);
 
 enum class Inflated { Whole, TooLarge, Damaged };

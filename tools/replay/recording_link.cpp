@@ -44,8 +44,10 @@ std::string ThinForLink(std::string_view text) {
     return thin;
 }
 
+std::string LinkData(std::string_view text) { return EncodeBase64Url(DeflateRaw(ThinForLink(text))); }
+
 std::string MakeLink(std::string_view base, std::string_view text) {
-    return std::string(base) + std::string(kFragment) + EncodeBase64Url(DeflateRaw(ThinForLink(text)));
+    return std::string(base) + std::string(kFragment) + LinkData(text);
 }
 
 bool IsLink(std::string_view name) {

@@ -18,6 +18,9 @@ inline constexpr int LinkDigestEvery = 30;
 
 // The recording's text with its digests thinned for a link.
 std::string ThinForLink(std::string_view text);
+// What follows #r= in a link to the recording `text`: thinned, deflated raw
+// and in base64url.
+std::string LinkData(std::string_view text);
 // `base` (a page's address without a fragment) with the recording in its fragment.
 std::string MakeLink(std::string_view base, std::string_view text);
 

@@ -31,7 +31,7 @@ bool StopAsked() { return stopAsked; }
 std::string recording;
 
 // What a link to a recording carries, until the page has taken it.
-std::string linkText;
+std::string linkData;
 
 }  // namespace
 
@@ -75,14 +75,14 @@ int tumble_watch(const char* path) {
     return RunReplay({"--window", path}, stdout, stderr, SdlReplayDrawing());
 }
 
-// The recording at PATH, in the page's file system, as a link carries it:
-// its digests thinned as tumble-replay --link thins them. The page deflates
-// it and writes it in base64url.
-const char* tumble_link_text(const char* path) {
+// The recording at PATH, in the page's file system, as a link carries it
+// after #r=: made as tumble-replay --link makes it, so that a page's link
+// and the desktop's of one recording are the same.
+const char* tumble_link_data(const char* path) {
     std::ifstream in(path, std::ios::binary);
-    linkText = ThinForLink(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    return linkText.data();
+    linkData = LinkData(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return linkData.data();
 }
-int32_t tumble_link_text_size() { return static_cast<int32_t>(linkText.size()); }
+int32_t tumble_link_data_size() { return static_cast<int32_t>(linkData.size()); }
 
 }  // extern "C"

@@ -157,38 +157,30 @@ export function keyButton(id, canvas, key) {
 export const MaxLinkData = 1024 * 1024;
 export const MaxRecording = 64 * 1024 * 1024;
 
-function base64Url(bytes) {
-  let binary = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
 function fromBase64Url(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
   const padded = text.replace(/-/g, '+').replace(/_/g, '/') + '='.repeat((4 - (text.length % 4)) % 4);
   return Uint8Array.from(atob(padded), (c) => c.charCodeAt(0));
 }
 
-// The link that opens `text` (a thinned recording, as bytes) in watch.html.
-export async function linkTo(text) {
-  const deflated = await new Response(new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw')))
-    .arrayBuffer();
-  const page = new URL('watch.html', document.baseURI);
-  page.search = '';
-  page.hash = '';
-  return `${page.href}#r=${base64Url(new Uint8Array(deflated))}`;
-}
-
-// The recording at `path` of `module`'s file system, thinned for a link by
-// the program's own code. Called directly, not by ccall: while a program
-// waits for its next frame, ccall would wait for it to end.
-export function linkText(module, path) {
+// The link that opens the recording at `path` of `module`'s file system in
+// watch.html. Its DATA is made by the program's own code, as tumble-replay
+// --link makes it: zlib at its best level, where the browser's
+// CompressionStream has a fixed one and makes the link of a minute of
+// non-stop mouse movement 4% longer, past 32 KB. Called directly, not by
+// ccall: while a program waits for its next frame, ccall would wait for it
+// to end.
+export function linkTo(module, path) {
   const name = new TextEncoder().encode(`${path}\0`);
   const at = module._malloc(name.length);
   module.HEAPU8.set(name, at);
-  const start = module._tumble_link_text(at);
+  const start = module._tumble_link_data(at);
   module._free(at);
-  return module.HEAPU8.slice(start, start + module._tumble_link_text_size());
+  const data = new TextDecoder().decode(module.HEAPU8.subarray(start, start + module._tumble_link_data_size()));
+  const page = new URL('watch.html', document.baseURI);
+  page.search = '';
+  page.hash = '';
+  return `${page.href}#r=${data}`;
 }
 
 // Inflates `bytes` a small piece at a time, so that what comes out can be

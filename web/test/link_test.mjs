@@ -2,15 +2,16 @@
 // tumble-replay --link makes plays in watch.html with its digests verified;
 // one watch.html's "Link to this recording" makes, and one record.html's
 // "Copy link" makes, verify in the native tumble-replay, and "Watch it"
-// plays the latter. Damaged links get the same one line in the page as on
-// the desktop, and nothing plays: bad base64, bad deflate, not a recording,
+// plays the latter, which is the very link tumble-replay --link makes of
+// the recording it carries. Damaged links get the same one line in the page
+// as on the desktop, and nothing plays: bad base64, bad deflate, not a recording,
 // a newer format, too long (refused before it is decoded) and a deflate
 // bomb (refused while it inflates). Each page names the other two.
 
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { deflateRawSync } from 'node:zlib';
+import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import { pageStatus, until } from './canvas.mjs';
 import { dropOneBox } from './play_test.mjs';
 
@@ -88,6 +89,13 @@ async function recordAndCopy(t) {
     status === '0' && link.startsWith(`${t.url('watch.html')}#r=`) && replayed === 0 && frames > 0,
     () => `status ${status}, replay ${replayed}: ${said}`);
   t.check('after the session record.html offers "Watch it", the same link', watch === link);
+  // The page's link is made by the desktop's code: tumble-replay --link
+  // makes the same of the recording it carries.
+  const carried = join(t.work, 'copied.rec');
+  writeFileSync(carried, inflateRawSync(Buffer.from(link.slice(link.indexOf('#r=') + 3), 'base64url')));
+  const desktop = spawnSync(t.replay, ['--link', t.url('watch.html'), carried], { encoding: 'utf8' }).stdout.trim();
+  t.check('the page\'s link is the one tumble-replay --link makes of its recording', desktop === link,
+    () => `${link.length} characters in the page, ${desktop.length} on the desktop`);
   await page.locator('#watch').click();
   await page.waitForURL(/watch\.html#r=/);
   const view2 = t.view(page);

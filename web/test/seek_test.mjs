@@ -1,7 +1,8 @@
 // watch.html's bar and its buttons: the frames of straight play, paused by
 // the page's Pause button, are found again exactly by a backward and a
 // forward seek (a click on the bar, then Step back), as the page drew them
-// the first time; End and Home; every frame run again keeps its digest.
+// the first time; End and Home; every frame run again keeps its digest; and
+// End through a long session shows how far it got as it goes.
 
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -32,6 +33,39 @@ async function seekTo(t, page, view, f, last) {
   });
   for (let i = at; i > f; i -= 1) await page.locator('#back').click();
   return view.shotUntil('sought', t.deadline, (shot) => view.statusLine(shot) === `frame ${f}  1x  paused`);
+}
+
+// A session whose frames take seconds to run through in the page: 250
+// boxes dropped, then 1,150 frames more of them tumbling.
+function longSession() {
+  const lines = ['seed 7', 'frames 2400'];
+  for (let b = 0; b < 250; b += 1) lines.push(`at ${3 + 5 * b} space`);
+  return `${lines.join('\n')}\n`;
+}
+
+// End from the first frames: the frames before the last run unseen, and
+// meanwhile the page still gets its turns, so the bar's handle is seen to
+// move on before the last frame is shown.
+async function longSeek(t) {
+  t.server.extra.set('/recordings/long.rec', Buffer.from(longSession()));
+  const page = await t.newPage();
+  await page.goto(t.url('watch.html?rec=recordings/long.rec'));
+  const view = t.view(page);
+  await view.shotUntil('long-playing', t.deadline, (shot) => /^frame \d+/.test(view.statusLine(shot)));
+  await page.locator('#pause').click();
+  const paused = await view.shotUntil('long-paused', t.deadline, (shot) => / {2}1x {2}paused$/.test(view.statusLine(shot)));
+  const from = paused === null ? NaN : frameOf(view, paused);
+  await page.keyboard.press('End');
+  let seen = '';
+  const moving = await view.shotUntil('long-moving', t.deadline, (shot) => {
+    seen = barLabel(view, shot);
+    const f = Number(/^\d+/.exec(seen)?.[0] ?? NaN);
+    return f > from && f < 2399;
+  });
+  const end = await view.shotUntil('long-end', t.deadline * 4, (shot) => view.statusLine(shot) === 'frame 2399  1x  paused');
+  t.check('while End runs through a long session unseen, the page shows the bar\'s handle moving on, then the last frame',
+    moving !== null && end !== null, () => `paused at ${from}; the bar said "${seen}"; ended ${end !== null}`);
+  await page.close();
 }
 
 // Pixels in which two screenshots of the canvas differ, bar and status line included.
@@ -92,4 +126,5 @@ export async function seekTests(t) {
   t.check('after the seeks every frame run again kept its digest: status 0, each checkpoint counted once',
     status === '0' && line === `tumble-replay: verified ${last + 1} checkpoints`, () => `status ${status}, "${line}"`);
   await page.close();
+  await longSeek(t);
 }

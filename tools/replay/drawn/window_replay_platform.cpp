@@ -178,6 +178,12 @@ void WindowReplayPlatform::KeepAnswering(int32_t frame) {
     const uint64_t now = NowMs();
     if (now - answeredMs_ < kAnswerMs) return;
     answeredMs_ = now;
+    // The turn timer has ticked long since its last wait, so the first wait
+    // returns at once; the second waits for its next tick, and that wait is
+    // a page's turn: only while the program waits does a browser pass on
+    // input and put what was drawn on screen. Frames drawn in one long turn
+    // are all made at the next (after End's run through, hundreds of them).
+    turn_->Wait();
     turn_->Wait();
     Look();
     if (now - progressMs_ < kProgressMs) return;

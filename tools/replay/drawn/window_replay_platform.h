@@ -116,7 +116,7 @@ private:
     DrawLog log_;
     TimelineBar bar_;
     std::array<Timer*, ViewerControls::kLevels> pace_{};
-    Timer* turn_ = nullptr;  // a short wait that hands the page its turn
+    Timer* turn_ = nullptr;  // ticks every millisecond: a short wait that hands the page its turn
     std::vector<std::unique_ptr<Timer>> timers_;
     int32_t end_;           // the frame the session ends at the top of
     int32_t shown_ = 0;     // the frame on screen
