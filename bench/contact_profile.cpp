@@ -1,0 +1,55 @@
+// One frame's physics on a settled heap, from the same start each time, for
+// profilers: under callgrind only the timed frames are instrumented, so the
+// settling costs little and the counts repeat from run to run.
+//   contact_profile BOXES FRAMES fast|baseline|literal
+
+#include <valgrind/callgrind.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/frame_loop.h"
+#include "bench/bench_heap.h"
+#include "bench/contact_baseline.h"
+#include "physics/contact.h"
+#include "physics/verlet.h"
+#include "physics/world_snapshot.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: contact_profile BOXES FRAMES fast|baseline|literal\n");
+        return 2;
+    }
+    const int boxes = std::atoi(argv[1]);
+    const int frames = std::atoi(argv[2]);
+    const std::string mode = argv[3];
+    std::string why;
+    if (!StartHeapWithoutDrawing(boxes, why)) {
+        std::fprintf(stderr, "contact_profile: %s\n", why.c_str());
+        return 1;
+    }
+    const WorldSnapshot start = SaveWorld();
+    if (mode == "baseline") {
+        ContactStepHook = ResolveContactsLogged;
+        StartPartnerLog();
+        RunFramePhysics();
+        ContactStepHook = nullptr;
+    }
+    double total = 0.0;
+    for (int f = 0; f < frames; ++f) {
+        RestoreWorld(start);
+        RewindPartnerLog();
+        ContactStep = mode == "fast" ? ContactMode::Fast : ContactMode::Literal;
+        ContactStepHook = mode == "baseline" ? ResolveContactsFromLog : nullptr;
+        const auto t0 = std::chrono::steady_clock::now();
+        CALLGRIND_START_INSTRUMENTATION;
+        RunFramePhysics();
+        CALLGRIND_STOP_INSTRUMENTATION;
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    std::printf("%s %d boxes: %.3f ms a frame over %d frames\n", mode.c_str(), boxes, total / frames, frames);
+    return 0;
+}
