@@ -1,25 +1,82 @@
 #pragma once
-// The pair test's verdicts for the four partners of one four at once, up to
-// its root: the box test, the ID test, and the squared distance against the
-// bound above which the pair test knows without the root that the discs
-// are apart (RootBelow). The operations are the scalar test's, in float and
-// in double, so a lane turned away here is one the pair test turns away
-// before its root; the lanes kept go through that pair test, which decides.
+// The four partners of one four decided at once, each lane turned away only
+// where the pair test turns it away too; the lanes kept go through that
+// pair test, which decides. Two ways:
+// - NearFour, where the pass allows it: the ID test and the squared
+//   distance in float against one bound above every pair's, which also
+//   stands for the box test. It keeps a few lanes more than the pair test
+//   pushes, a sliver at the bound.
+// - FourLanes, anywhere: the pair test's own verdicts up to its root, with
+//   its float and double operations: the box test, the ID test, and the
+//   squared distance against the bound above which the pair test knows
+//   without the root that the discs are apart (RootBelow).
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "physics/contact/copies.h"
 #include "physics/contact/lanes.h"
+
+// The squared distance, as floats make it from a pair's offsets, from which
+// no pair of the pass touches, or 0 where NearFour may not decide.
+// `widestSiz` is the largest Siz of the pass (not-a-number aside), `boxBound`
+// BoxBound(CollisionReach). The pair test pushes only below its upper bound
+// rr (1 + 2^-30), which grows with r and so is at most `far`, the widest
+// pair's. Where `far` is at most the box's bound squared, a pair outside the
+// box is at least that far apart, so the pair test turns it away without the
+// box test. fl(fl(dx dx) + fl(dy dy)) exceeds the exact dx dx + dy dy by less
+// than 2^-21 of it and 2^-147 (subnormal products); the bound is higher by
+// 2^-20 of `far` and 2^-126, and the products cannot overflow below it.
+inline float NearBound(float widestSiz, float boxBound) {
+    const double r = double(widestSiz) + double(widestSiz);
+    if (!(r > 0.0)) return 0.0f;
+    const double far = r * r * (1.0 + 0x1p-30);
+    if (!(far <= double(boxBound) * double(boxBound))) return 0.0f;
+    const double near = far * (1.0 + 0x1p-20) + 0x1p-126;
+    float bound = static_cast<float>(near);
+    if (double(bound) < near) bound = std::nextafter(bound, std::numeric_limits<float>::infinity());
+    return bound;
+}
 
 // What the decision needs of the particle taking its step, for the whole
 // step.
 struct StepperLanes {
     lanes::F4 bound;  // BoxBound(CollisionReach)
+    lanes::F4 near;   // NearBound
     lanes::I4 ID;
     lanes::D2 Siz;
 
-    StepperLanes(int32_t id, float siz, float boxBound)
-        : bound(lanes::Splat(boxBound)), ID(lanes::Splat(id)), Siz(lanes::Splat(double(siz))) {}
+    StepperLanes(int32_t id, float siz, float boxBound, float nearBound = 0.0f)
+        : bound(lanes::Splat(boxBound)),
+          near(lanes::Splat(nearBound)),
+          ID(lanes::Splat(id)),
+          Siz(lanes::Splat(double(siz))) {}
+};
+
+// Where NearBound gives a bound: one four loaded once, its lanes of the
+// stepping particle's ID marked, so that after a push the lanes left are
+// decided again from registers.
+class NearFour {
+public:
+    NearFour() = default;
+    NearFour(const FourCopy& f, const StepperLanes& p)
+        : x_(lanes::Load(f.x)), y_(lanes::Load(f.y)), same_(lanes::Load(f.ID) == p.ID) {}
+
+    // Bit k set when lane k may touch a particle at (x, y): its ID differs
+    // and its squared distance is below the bound. Not-a-number, as a gap's
+    // position, is below nothing.
+    uint32_t MayTouch(float x, float y, const StepperLanes& p) const {
+        using namespace lanes;
+        const F4 dx = Splat(x) - x_;
+        const F4 dy = Splat(y) - y_;
+        return Bits(AndNot(dx * dx + dy * dy < p.near, same_));
+    }
+
+private:
+    lanes::F4 x_;
+    lanes::F4 y_;
+    lanes::M4 same_;
 };
 
 // One four loaded once: its positions, and the part of the verdicts that

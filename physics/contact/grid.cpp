@@ -153,8 +153,10 @@ void ContactGrid::Rebuild(int32_t reach) {
     fours_.assign(slots / 4, FourCopy{{kNaN, kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}, {}, {}, {}, {}, {}});
     at_.assign(slots, Place{});
     records_.assign(slots, nullptr);
+    widestSiz_ = -std::numeric_limits<float>::infinity();
     size_t i = 0;
     for (Verlet& v : VerletList) {
+        if (v.Siz > widestSiz_) widestSiz_ = v.Siz;
         const size_t k = static_cast<size_t>(slotOf_[i++]);
         records_[k] = &v;
         FourCopy& four = fours_[k >> 2];

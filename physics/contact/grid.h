@@ -25,6 +25,9 @@ public:
     // The slot of VerletList[index], and how many there are.
     int32_t SlotOf(int32_t index) const { return slotOf_[static_cast<size_t>(index)]; }
     int32_t Slots() const { return static_cast<int32_t>(4 * fours_.size()); }
+    // The largest Siz of the particles as rebuilt, not-a-number aside;
+    // -infinity when there are none. The step changes no Siz.
+    float WidestSiz() const { return widestSiz_; }
     // After the particle in slot `i` has taken its own step: takes its
     // position and friction from its record and files it where it is now.
     void TakeStep(int32_t i);
@@ -118,6 +121,7 @@ private:
     void Remove(const Place& place, int32_t i);
 
     int32_t plannedReach_ = -1;
+    float widestSiz_ = 0.0f;
     double halfWidth_ = 0.0;  // of the box that holds every partner
     double x0_ = 0.0;
     double y0_ = 0.0;
