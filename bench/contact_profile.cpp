@@ -3,7 +3,13 @@
 // settling costs little and the counts repeat from run to run.
 //   contact_profile BOXES FRAMES fast|baseline|literal
 
+// Without valgrind's headers the frames are only timed.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <chrono>
 #include <cstdio>
