@@ -47,9 +47,9 @@ namespace {
 // the grid has it, and the ones pushed out of their cells are refiled once
 // P is done. The queue holds, from the current one on, the fours of registry
 // order with a particle in a range of cells that holds all P's box test can
-// reach from where P is; when a push carries P's reach past the range, it
-// grows to take it in, and the fours of its new cells above the current one
-// join. Each four is decided at once, again after each push, and the rest
+// reach from where P is; when the pushes of a four carry P's reach past the
+// range, it grows to take it in, and the fours of its new cells above the
+// current one join. Each four is decided at once, again after each push, and the rest
 // of the literal pair test decides for the lanes kept, in order. `Four`
 // decides: NearFour or FourLanes (physics/contact/four_test.h).
 template <class Four>
@@ -90,16 +90,18 @@ void Resolve(Verlet& p) {
             q.fricap = h.fricap;
             *strayedEnd = j;
             strayedEnd += grid.OutsideItsCell(j);
-            if (!keep.Holds(m.X, m.Y)) {
-                const CellRange now = grid.Around(m.X, m.Y).With(around);
-                queue = TakeInNewCells(queue, now, around, g);
-                around = now;
-                keep = grid.Inside(around);
-            }
             // P has moved; only it and lane k have, so the lanes above k are
             // decided again from the four as loaded.
             may = four.MayTouch(m.X, m.Y, stepper) & (~uint32_t{0} << (k + 1));
         } while (may != 0);
+        // Only the fours to come need the range to hold P's reach: the lanes
+        // of this one were loaded already.
+        if (!keep.Holds(m.X, m.Y)) {
+            const CellRange now = grid.Around(m.X, m.Y).With(around);
+            queue = TakeInNewCells(queue, now, around, g);
+            around = now;
+            keep = grid.Inside(around);
+        }
     }
 done:
     m.Store(p);

@@ -29,10 +29,10 @@
 //   bound just above the widest pair's; elsewhere the pair test's own
 //   operations up to its root. The pair test takes the lanes kept, in
 //   order; after a push, the lanes left are decided again from registers.
-// - The range of cells only grows through P's step. Whether P's reach has
-//   gone past it is four float comparisons against bounds found exactly,
-//   float by float, when the cells are planned; then the fours of the new
-//   cells above the current one join.
+// - The range of cells only grows through P's step, when a four's pushes
+//   have carried P's reach past it: four float comparisons against bounds
+//   found exactly, float by float, when the cells are planned. Then the
+//   fours of the new cells above the current one join.
 // - A partner is never visited twice in one step, so the partners pushed out
 //   of their cells are refiled when P is done.
 // Why it stays at two to two and a half times the search-free baseline
