@@ -11,11 +11,13 @@
 #define CALLGRIND_STOP_INSTRUMENTATION
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "bench/bench_heap.h"
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     const int boxes = std::atoi(argv[1]);
     const int frames = std::atoi(argv[2]);
     const std::string mode = argv[3];
+    if (boxes < 1 || frames < 1 || (mode != "fast" && mode != "baseline" && mode != "literal")) {
+        std::fprintf(stderr, "contact_profile: BOXES and FRAMES must be positive and the step fast, baseline or literal\n");
+        return 2;
+    }
     std::string why;
     if (!StartHeapWithoutDrawing(boxes, why)) {
         std::fprintf(stderr, "contact_profile: %s\n", why.c_str());
@@ -44,7 +50,7 @@ int main(int argc, char** argv) {
         RunFramePhysics();
         ContactStepHook = nullptr;
     }
-    double total = 0.0;
+    std::vector<double> ms;
     for (int f = 0; f < frames; ++f) {
         RestoreWorld(start);
         RewindPartnerLog();
@@ -54,8 +60,11 @@ int main(int argc, char** argv) {
         CALLGRIND_START_INSTRUMENTATION;
         RunFramePhysics();
         CALLGRIND_STOP_INSTRUMENTATION;
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    std::printf("%s %d boxes: %.3f ms a frame over %d frames\n", mode.c_str(), boxes, total / frames, frames);
+    // The least is the frame a busy machine slowed least.
+    std::sort(ms.begin(), ms.end());
+    std::printf("%s %d boxes, %d frames: least %.3f ms, median %.3f ms\n", mode.c_str(), boxes, frames, ms.front(),
+                ms[ms.size() / 2]);
     return 0;
 }
