@@ -102,22 +102,33 @@ private:
     // A cell holds each four once, in no order: the four's number above
     // four bits that say which of its slots are filed there.
     static uint32_t Entry(int32_t g, uint32_t lanes) { return static_cast<uint32_t>(g) << 4 | lanes; }
+    // Its entries are the first `n`; the room after them lets filing write
+    // an entry without a branch on whether the four had one there.
+    struct Cell {
+        std::vector<uint32_t> entries;
+        int32_t n = 0;
+    };
     template <class F>
     void ForEachInCell(int32_t c, F& f) const {
-        for (const uint32_t e : cells_[static_cast<size_t>(c)]) f(static_cast<int32_t>(e >> 4), e & 15);
+        const Cell& cell = cells_[static_cast<size_t>(c)];
+        const uint32_t* e = cell.entries.data();
+        for (const uint32_t* end = e + cell.n; e != end; ++e) f(static_cast<int32_t>(*e >> 4), *e & 15);
     }
     // A growth takes the fours above `last` with a choice that needs no
     // branch: its caller adds a four or not, without one.
     template <class F>
     void ForEachAboveInCell(int32_t c, uint32_t last, F& f) const {
-        for (const uint32_t e : cells_[static_cast<size_t>(c)]) f(e > last, static_cast<int32_t>(e >> 4));
+        const Cell& cell = cells_[static_cast<size_t>(c)];
+        const uint32_t* e = cell.entries.data();
+        for (const uint32_t* end = e + cell.n; e != end; ++e) f(*e > last, static_cast<int32_t>(*e >> 4));
     }
     void Plan(int32_t reach);
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;
-    template <class Cell>
-    void PlanEdges(Edges& e, int32_t n, Cell cell) const;
+    template <class CellOfValue>
+    void PlanEdges(Edges& e, int32_t n, CellOfValue cell) const;
     void Append(int32_t cx, int32_t cy, int32_t i);
+    [[gnu::noinline, gnu::cold]] static void Widen(Cell& cell);
     void Remove(const Place& place, int32_t i);
 
     int32_t plannedReach_ = -1;
@@ -130,7 +141,7 @@ private:
     int32_t ny_ = 0;
     Edges ex_;
     Edges ey_;
-    std::vector<std::vector<uint32_t>> cells_;  // Entry of each four
+    std::vector<Cell> cells_;  // Entry of each four
     std::vector<int32_t> slotOf_;  // by registry index
     // By slot.
     std::vector<FourCopy> fours_;
