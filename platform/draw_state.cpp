@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/draw_call.h"
+#include "platform/draw_sink.h"
 
 uint8_t DrawState::AlphaByte() const {
     const double a = static_cast<double>(alpha) * 255.0;
@@ -33,4 +34,12 @@ void DrawState::Apply(const DrawCall& c) {
             break;
         default: break;
     }
+}
+
+void SetDrawState(DrawSink& sink, const DrawState& state) {
+    sink.SetColor(state.r, state.g, state.b);
+    sink.SetAlpha(state.alpha);
+    sink.SetBlend(state.blend);
+    sink.SetRotation(state.rotation);
+    sink.SetScale(state.scaleX, state.scaleY);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct DrawCall;
+class DrawSink;
 
 struct DrawState {
     int32_t r = 255;
@@ -23,3 +24,7 @@ struct DrawState {
     // Colour channels clamped to 0..255.
     uint8_t Channel(int32_t value) const;
 };
+
+// Sets the whole of `state` on `sink`, so that what it draws next is drawn
+// as it would be after whatever left that state.
+void SetDrawState(DrawSink& sink, const DrawState& state);

@@ -30,7 +30,10 @@ void InputState::KeyReleased(int32_t key) {
 }
 
 void InputState::ButtonPressed(int32_t button) {
-    if (ValidButton(button)) buttonDown_[button] = true;
+    if (!ValidButton(button)) return;
+    // A press while held is the same press, told again.
+    if (!buttonDown_[button] && buttonHits_[button] < std::numeric_limits<int32_t>::max()) ++buttonHits_[button];
+    buttonDown_[button] = true;
 }
 
 void InputState::ButtonReleased(int32_t button) {
@@ -45,12 +48,38 @@ void InputState::MouseMoved(int32_t x, int32_t y) {
 void InputState::FocusLost() {
     keyDown_.fill(false);
     buttonDown_.fill(false);
+    fingerDown_ = false;
+}
+
+void InputState::FingerDown(int64_t finger, int32_t x, int32_t y) {
+    if (fingerDown_) return;
+    fingerDown_ = true;
+    finger_ = finger;
+    MouseMoved(x, y);
+    ButtonPressed(1);
+}
+
+void InputState::FingerMoved(int64_t finger, int32_t x, int32_t y) {
+    if (fingerDown_ && finger == finger_) MouseMoved(x, y);
+}
+
+void InputState::FingerUp(int64_t finger) {
+    if (!fingerDown_ || finger != finger_) return;
+    fingerDown_ = false;
+    ButtonReleased(1);
 }
 
 int32_t InputState::TakeHits(int32_t key) {
     if (!ValidKey(key)) return 0;
     const int32_t n = hits_[key];
     hits_[key] = 0;
+    return n;
+}
+
+int32_t InputState::TakeButtonHits(int32_t button) {
+    if (!ValidButton(button)) return 0;
+    const int32_t n = buttonHits_[button];
+    buttonHits_[button] = 0;
     return n;
 }
 

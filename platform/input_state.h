@@ -25,12 +25,21 @@ public:
     void ButtonPressed(int32_t button);
     void ButtonReleased(int32_t button);
     void MouseMoved(int32_t x, int32_t y);
+    // A finger on a touch screen is the left button held where the finger
+    // is. Of several fingers at once the first one down counts, until it is
+    // lifted; the others do nothing.
+    void FingerDown(int64_t finger, int32_t x, int32_t y);
+    void FingerMoved(int64_t finger, int32_t x, int32_t y);
+    void FingerUp(int64_t finger);
     // Nothing reads as held once the window has lost the focus; presses not
     // yet counted by KeyHits are kept.
     void FocusLost();
 
     // Presses since the previous call for this key; zeroes the count.
     int32_t TakeHits(int32_t key);
+    // The same for a mouse button: a click shorter than the time between
+    // two looks still counts.
+    int32_t TakeButtonHits(int32_t button);
     bool KeyDown(int32_t key) const;
     bool ButtonDown(int32_t button) const;
     int32_t MouseX() const { return mouseX_; }
@@ -43,6 +52,9 @@ private:
     std::array<int32_t, KeyCodeCount> hits_{};
     std::array<bool, KeyCodeCount> keyDown_{};
     std::array<bool, ButtonCount + 1> buttonDown_{};
+    std::array<int32_t, ButtonCount + 1> buttonHits_{};
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;  // the finger that counts, while one is down
 };

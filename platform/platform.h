@@ -34,6 +34,9 @@ inline constexpr int32_t KeyEscape = 27;
 inline constexpr int32_t KeySpace = 32;
 inline constexpr int32_t KeyA = 65;
 inline constexpr int32_t KeyRight = 129;  // the Right arrow
+inline constexpr int32_t KeyLeft = 130;   // the Left arrow
+inline constexpr int32_t KeyHome = 131;
+inline constexpr int32_t KeyEnd = 132;
 inline constexpr int32_t MouseLeft = 1;
 
 // Blend modes: 1 draws opaque and skips pixels whose alpha is below 128/255;

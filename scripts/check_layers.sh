@@ -39,7 +39,7 @@ layers=(
   "tools/replay/main.cpp:platform platform/system platform/scripted platform/sdl physics render app session tools/common tools/replay tools/replay/drawn"
   "tools/record:platform platform/system platform/sdl app session tools/common"
   "tools/web:platform platform/sdl platform/sdl/testing physics app session tools/common tools/replay tools/replay/drawn"
-  "bench:platform platform/system platform/png platform/scripted platform/sdl platform/sdl/testing physics physics/contact render app session tools/common"
+  "bench:platform platform/system platform/png platform/scripted platform/sdl platform/sdl/testing physics physics/contact render app session tools/common tools/replay tools/replay/drawn"
   "tests:*"
   # What the cross toolchains put ahead of every file stands on nothing.
   "cmake:"

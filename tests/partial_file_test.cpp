@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <latch>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/test_random.h"
@@ -128,6 +131,52 @@ TEST_F(PartialFiles, AnEmptyFileThatNoWriterHoldsIsReplaced) {
     ASSERT_TRUE(file.Open(Path("s.rec"), why)) << why;
     ASSERT_TRUE(file.Append("frame 0\n") && file.Finish(why)) << why;
     EXPECT_EQ(Read("s.rec"), "frame 0\n");
+}
+
+// Writers started on one file in the same instant, each as a recorder is
+// one: exactly one gets FILE.partial, the others are refused with the one
+// reason, whether a stale empty one was there or not, and nothing of the
+// losers is left beside it. Many rounds, as the moment they meet varies.
+TEST_F(PartialFiles, OfManyWritersStartedAtOnceExactlyOneGetsTheFile) {
+    constexpr int kWriters = 12;
+    constexpr int kRounds = 40;
+    for (const bool stale : {false, true}) {
+        for (int round = 0; round < kRounds; ++round) {
+            const std::string name = (stale ? "stale-" : "fresh-") + std::to_string(round) + ".rec";
+            if (stale) Write(name + ".partial", "");
+            std::vector<PartialFile> files(kWriters);
+            std::vector<std::string> whys(kWriters);
+            std::vector<char> opened(kWriters, 0);
+            std::latch start(kWriters);
+            std::vector<std::thread> writers;
+            for (int i = 0; i < kWriters; ++i) {
+                writers.emplace_back([&, i] {
+                    start.arrive_and_wait();
+                    opened[static_cast<size_t>(i)] = files[static_cast<size_t>(i)].Open(Path(name), whys[static_cast<size_t>(i)]);
+                });
+            }
+            for (std::thread& t : writers) t.join();
+            int winners = 0;
+            for (int i = 0; i < kWriters; ++i) {
+                if (opened[static_cast<size_t>(i)]) {
+                    ++winners;
+                    continue;
+                }
+                EXPECT_EQ(whys[static_cast<size_t>(i)], name + ".partial is being written by another recorder") << name;
+            }
+            ASSERT_EQ(winners, 1) << name;
+            for (int i = 0; i < kWriters; ++i) {
+                if (!opened[static_cast<size_t>(i)]) continue;
+                std::string why;
+                ASSERT_TRUE(files[static_cast<size_t>(i)].Append("the winner's\n") && files[static_cast<size_t>(i)].Finish(why)) << why;
+            }
+            EXPECT_EQ(Read(name), "the winner's\n") << name;
+            EXPECT_FALSE(Exists(name + ".partial")) << name;
+        }
+    }
+    // Only the finished files: no name a writer made its file under is left.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().extension(), ".rec") << entry.path();
 }
 
 TEST_F(PartialFiles, AFinishThatFailsKeepsWhatWasWritten) {

@@ -24,6 +24,16 @@ constexpr int32_t kMaxCellsPerAxis = 4096;
 // Up to here a reach is exact as a float; see Around.
 constexpr int32_t kFloatExact = 1 << 24;
 
+// v holds n copies of `value`. Its room grows by doubling, not to each new
+// size: the registry grows by a box at a time, and a block reallocated one
+// box larger each time leaves the allocator holes it cannot reuse (the
+// resident memory grew by megabytes at a few hundred boxes).
+template <class T>
+void FillGrowing(std::vector<T>& v, size_t n, const T& value) {
+    if (n > v.capacity()) v.reserve(std::max(n, 2 * v.capacity()));
+    v.assign(n, value);
+}
+
 int32_t AxisCells(double extent, double size) {
     const double n = std::ceil(extent / size);
     return n >= kMaxCellsPerAxis ? kMaxCellsPerAxis : std::max(1, static_cast<int32_t>(n));
@@ -179,9 +189,9 @@ void ContactGrid::Rebuild(int32_t reach) {
     for (Cell& cell : cells_) cell.n = 0;
     const size_t slots = static_cast<size_t>(PlanSlots(VerletList, slotOf_));
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-    fours_.assign(slots / 4, FourCopy{{kNaN, kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}, {}, {}, {}, {}, {}});
-    at_.assign(slots, Place{});
-    records_.assign(slots, nullptr);
+    FillGrowing(fours_, slots / 4, FourCopy{{kNaN, kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}, {}, {}, {}, {}, {}});
+    FillGrowing(at_, slots, Place{});
+    FillGrowing(records_, slots, static_cast<Verlet*>(nullptr));
     widestSiz_ = -std::numeric_limits<float>::infinity();
     size_t i = 0;
     for (Verlet& v : VerletList) {

@@ -27,3 +27,12 @@ int32_t InputScript::TakeHits(int32_t key) {
     pendingHits_.erase(it);
     return n;
 }
+
+void InputScript::ReturnTo(const Saved& saved) {
+    pendingHits_ = saved.pendingHits;
+    held_ = saved.held;
+    mouseX_ = saved.mouseX;
+    mouseY_ = saved.mouseY;
+    button_ = saved.button;
+    script_.ReturnTo(saved.reached);
+}

@@ -34,6 +34,20 @@ public:
     int32_t MouseX() const { return mouseX_; }
     int32_t MouseY() const { return mouseY_; }
 
+    // Where the script stands and what it has set up to there, so that a
+    // replay can go back to it; ReturnTo needs KeepScript from the start.
+    struct Saved {
+        std::map<int32_t, int32_t> pendingHits;
+        std::set<int32_t> held;
+        int32_t mouseX = 0;
+        int32_t mouseY = 0;
+        bool button = false;
+        int64_t reached = -1;
+    };
+    void KeepScript() { script_.KeepHandedOver(); }
+    Saved Save() const { return {pendingHits_, held_, mouseX_, mouseY_, button_, script_.Reached()}; }
+    void ReturnTo(const Saved& saved);
+
 private:
     struct PointScript {
         std::map<int32_t, int32_t> hits;

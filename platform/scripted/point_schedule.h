@@ -2,6 +2,8 @@
 // What a script sets at points of a session, handed over as the session
 // reaches them (see platform/scripted/script_point.h). A point the session has
 // already reached is never handed over: what is set for it comes too late.
+// A schedule that keeps what it handed over can be taken back to an earlier
+// point, as a replay that seeks goes back to an earlier frame.
 
 #include <cstdint>
 #include <limits>
@@ -31,9 +33,22 @@ public:
             nextDue_ = it == entries_.end() ? kNever : it->first;
             // Nothing up to here is handed over again: a long live session
             // (the recorder's own) keeps only what is still to come.
-            entries_.erase(entries_.begin(), it);
+            if (!keep_) entries_.erase(entries_.begin(), it);
         }
         reached_ = key;
+    }
+
+    // Keeps the entries handed over, for ReturnTo.
+    void KeepHandedOver() { keep_ = true; }
+    // The key of the latest point reached; -1 before the first.
+    int64_t Reached() const { return reached_; }
+    // As if the session had just reached the point of key `reached` (from
+    // Reached()), earlier or later than now: the entries after it are still
+    // to hand over. Only for a schedule that keeps what it handed over.
+    void ReturnTo(int64_t reached) {
+        reached_ = reached;
+        const auto it = entries_.upper_bound(reached);
+        nextDue_ = it == entries_.end() ? kNever : it->first;
     }
 
 private:
@@ -42,4 +57,5 @@ private:
     std::map<int64_t, Entry> entries_;
     int64_t reached_ = -1;      // the key of the latest point reached
     int64_t nextDue_ = kNever;  // the first key above it with an entry
+    bool keep_ = false;
 };

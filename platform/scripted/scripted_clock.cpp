@@ -15,3 +15,11 @@ int32_t ScriptedClock::Reading() const {
     }
     return static_cast<int32_t>(start_ + step_ * waits_);
 }
+
+void ScriptedClock::ReturnTo(const Saved& saved) {
+    afterWait_ = saved.afterWait;
+    readings_.ReturnTo(saved.reached);
+    start_ = saved.start;
+    step_ = saved.step;
+    waits_ = saved.waits;
+}

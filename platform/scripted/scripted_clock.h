@@ -33,6 +33,19 @@ public:
         return Reading();
     }
 
+    // The clock as it stands, so that a replay can go back to it; ReturnTo
+    // needs KeepScript from the start.
+    struct Saved {
+        std::map<int32_t, int32_t> afterWait;
+        int64_t reached = -1;
+        uint32_t start = 0;
+        uint32_t step = 0;
+        uint32_t waits = 0;
+    };
+    void KeepScript() { readings_.KeepHandedOver(); }
+    Saved Save() const { return {afterWait_, readings_.Reached(), start_, step_, waits_}; }
+    void ReturnTo(const Saved& saved);
+
 private:
     std::map<int32_t, int32_t> afterWait_;
     PointSchedule<int32_t> readings_;

@@ -129,12 +129,30 @@ void ScriptedPlatform::SeedRandom(int32_t seed) {
 
 double ScriptedPlatform::RandomRange(double lo, double hi) {
     double v;
-    if (!randomQueue_.empty()) {
-        v = randomQueue_.front();
-        randomQueue_.pop_front();
+    if (randomsTaken_ < randomQueue_.size()) {
+        v = randomQueue_[randomsTaken_++];
     } else {
         v = random_.Range(lo, hi);
     }
     Record(Call::RandomRange, {lo, hi}).result = v;
     return v;
+}
+
+void ScriptedPlatform::KeepScript() {
+    input_.KeepScript();
+    clock_.KeepScript();
+}
+
+ScriptedPlatform::Position ScriptedPlatform::Save() const {
+    return {input_.Save(), clock_.Save(), randomsTaken_, random_, flips_, reads_, state_};
+}
+
+void ScriptedPlatform::ReturnTo(const Position& position) {
+    input_.ReturnTo(position.input);
+    clock_.ReturnTo(position.clock);
+    randomsTaken_ = position.randomsTaken;
+    random_ = position.random;
+    flips_ = position.flips;
+    reads_ = position.reads;
+    state_ = position.state;
 }

@@ -13,8 +13,8 @@
 // with its arguments and the drawing state in force. Frames are counted by
 // Flip calls: frame F is what runs after F flips.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +69,26 @@ public:
     int32_t MouseYNow() const { return input_.MouseY(); }
     bool ButtonNow() const { return input_.Button(); }
 
+    // --- going back -------------------------------------------------------------
+    // Where the session stands in its script and what it has been handed up
+    // to there: input, clock, random draws, frames, the drawing state. Calls
+    // recorded are not part of it.
+    struct Position {
+        InputScript::Saved input;
+        ScriptedClock::Saved clock;
+        size_t randomsTaken = 0;
+        RandomSource random;
+        int32_t flips = 0;
+        int32_t reads = 0;
+        DrawState state;
+    };
+    // Keeps the script's points once reached, so that ReturnTo can go back
+    // to them; before the session starts.
+    void KeepScript();
+    Position Save() const;
+    // Back, or on, to a position saved by this platform.
+    void ReturnTo(const Position& position);
+
     // --- Platform -------------------------------------------------------------
     bool Start(std::string& why) override;
     bool CreateGraphics(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t flags,
@@ -104,7 +124,8 @@ private:
 
     InputScript input_;
     ScriptedClock clock_;
-    std::deque<double> randomQueue_;
+    std::vector<double> randomQueue_;
+    size_t randomsTaken_ = 0;  // of randomQueue_
     std::optional<int32_t> forcedSeed_;
     std::optional<std::string> graphicsFailure_;
     std::optional<std::string> imageFailure_;

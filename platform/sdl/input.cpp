@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/platform.h"
 
 namespace {
@@ -12,11 +14,29 @@ int64_t polls = 0;
 int32_t KeyOf(SDL_Keycode sym) {
     switch (sym) {
         case SDLK_RIGHT: return KeyRight;
+        case SDLK_LEFT: return KeyLeft;
+        case SDLK_HOME: return KeyHome;
+        case SDLK_END: return KeyEnd;
         case SDLK_KP_PLUS: return '+';
         case SDLK_KP_MINUS: return '-';
         default: return InputState::KeyCodeFor(sym);
     }
 }
+
+#if defined(__EMSCRIPTEN__)
+// A finger's place in the window's pixels: SDL gives it as a fraction of
+// the window, which the page may show at any size.
+bool FingerAt(const SDL_TouchFingerEvent& finger, int32_t& x, int32_t& y) {
+    SDL_Window* window = SDL_GetWindowFromID(finger.windowID);
+    if (window == nullptr) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    x = std::clamp(static_cast<int32_t>(finger.x * static_cast<float>(w)), 0, w - 1);
+    y = std::clamp(static_cast<int32_t>(finger.y * static_cast<float>(h)), 0, h - 1);
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -39,6 +59,21 @@ void SdlInput::Handle(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             state_.MouseMoved(event.motion.x, event.motion.y);
             break;
+#if defined(__EMSCRIPTEN__)
+        // A page on a phone or a tablet has no mouse: a finger is its left
+        // button (SDL's own mouse made of touches is turned off).
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION: {
+            int32_t x = 0, y = 0;
+            if (!FingerAt(event.tfinger, x, y)) break;
+            if (event.type == SDL_FINGERDOWN) state_.FingerDown(event.tfinger.fingerId, x, y);
+            else state_.FingerMoved(event.tfinger.fingerId, x, y);
+            break;
+        }
+        case SDL_FINGERUP:
+            state_.FingerUp(event.tfinger.fingerId);
+            break;
+#endif
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state_.FocusLost();
             break;

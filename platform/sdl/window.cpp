@@ -106,6 +106,11 @@ bool OpenDisplay(std::string& why) {
 #else
 // One display, the system's own (Windows' desktop, a browser's canvas).
 bool OpenDisplay(std::string& why) {
+#if defined(__EMSCRIPTEN__)
+    // Touches reach the program as fingers, which the input makes its left
+    // button; SDL's mouse made of them would press it twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = std::string("cannot open the display: ") + SDL_GetError();
         return false;
@@ -120,7 +125,7 @@ std::string CurrentFolder() {
     return error ? std::string("the current folder") : folder.string();
 }
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public SdlWindow {
 public:
     // A page's canvas outlives the program and keeps its last frame, which
     // closing the window would blank.
@@ -240,6 +245,7 @@ public:
     int32_t MouseIsDown(int32_t button) override { return Input().ButtonDown(button) ? 1 : 0; }
     int32_t MouseX() override { return Input().MouseX(); }
     int32_t MouseY() override { return Input().MouseY(); }
+    int32_t ButtonHits(int32_t button) override { return Input().TakeButtonHits(button); }
 
     int32_t Millis() override { return static_cast<int32_t>(NowMs()); }
 
@@ -290,7 +296,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+std::unique_ptr<Platform> MakeSdlPlatform() { return MakeSdlWindow(); }
+std::unique_ptr<SdlWindow> MakeSdlWindow() { return std::make_unique<SdlPlatform>(); }
 
 std::string WindowRendererName() { return rendererName; }
 

@@ -20,6 +20,15 @@
 
 std::unique_ptr<Platform> MakeSdlPlatform();
 
+// The same window, with what a viewer of its own reads from it beside the
+// program's queries.
+class SdlWindow : public Platform {
+public:
+    // Presses of mouse button `button` since the last call, then none.
+    virtual int32_t ButtonHits(int32_t button) = 0;
+};
+std::unique_ptr<SdlWindow> MakeSdlWindow();
+
 // Called when the connection to the display breaks, after the one line that
 // says so and before the process ends with status 1: the last chance to
 // finish what must not be lost. It must not use the display.

@@ -13,7 +13,10 @@
 // folder's name in a path ends in either slash. A writer's lock on its file
 // (TryLockFile: false when another open file holds it) lets another process
 // tell the file is in use, and keeps neither from reading it. SyncFileData
-// syncs what was written, and the size, not the times.
+// syncs what was written, and the size, not the times. A file can have a
+// second name (a hard link, CreateHardLink on Windows), given only where no
+// file has it yet, so that a file made and locked under a name of its own
+// appears under the name others look for already locked.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,8 +24,11 @@
 
 #include <cstdio>
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 
 // Either ends a folder's name in a path (std::filesystem writes "\\").
 inline constexpr const char* PathSeparators = "\\/";
@@ -48,6 +54,12 @@ int RenameOver(const char* from, const char* to);
 // Standard output as bytes too, so that what a program prints there is the
 // same on every system.
 inline void StandardOutputAsBytes() { ::_setmode(::_fileno(stdout), O_BINARY); }
+inline int ProcessId() { return ::_getpid(); }
+// Creates the file at `path`, which must not exist, for writing, as bytes
+// and not inherited: a descriptor, or -1 with errno set (EEXIST when a file
+// is there). Shared for deleting too, so that the name it was made under
+// can be removed while it is open under another.
+int CreateNewFile(const char* path);
 #else
 #include <sys/file.h>
 
@@ -70,4 +82,29 @@ inline int RemoveOpenFile(const char* path, int fd) {
 }
 inline int RenameOver(const char* from, const char* to) { return std::rename(from, to); }
 inline void StandardOutputAsBytes() {}
+inline int ProcessId() { return static_cast<int>(::getpid()); }
+// As on Windows, above.
+inline int CreateNewFile(const char* path) {
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
 #endif
+
+// Gives the file at `existing` the further name `name`, where no file is
+// yet: 0, or -1 with errno set, EEXIST when a file has the name.
+int LinkNew(const char* existing, const char* name);
+// Whether `err`, from LinkNew, says the folder's file system has no second
+// names for files at all.
+inline bool LinksUnsupported(int err) {
+#ifdef EOPNOTSUPP
+    if (err == EOPNOTSUPP) return true;
+#endif
+#ifdef ENOTSUP
+    if (err == ENOTSUP) return true;
+#endif
+    return err == EPERM || err == ENOSYS || err == EMLINK || err == EXDEV;
+}
+// The file open as `fd`, which fd holds the lock on and which is at `name`,
+// is replaced there by the file at `from`; closes fd. 0, or -1 with errno
+// set: EEXIST when another file has taken the name meanwhile. Whoever takes
+// a file's place must hold its lock, so none takes another's.
+int ReplaceLocked(const char* from, const char* name, int fd);

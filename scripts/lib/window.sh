@@ -24,6 +24,7 @@
 #                   ctrl_c_in_terminal, lost_display_said
 #   the recorder    use_recorder, start_recording, verified, replays_clean,
 #                   complete
+#   the replay      status_of
 
 # shellcheck disable=SC2154  # work is the sourcing test's
 : "${work:?the window helpers need work, a temporary folder, set before they are sourced}"
@@ -386,3 +387,11 @@ replays_clean() {
 
 # A recording with its first and last lines.
 complete() { [ "$(tail -n 1 "$1")" = end ] && [ "$(head -n 1 "$1")" = "version 1" ]; }
+
+# --- the replay's window ----------------------------------------------------------------
+
+# What the replay window's status line says ("frame N  1x", then "  paused"
+# while paused) in a screenshot: right-aligned to x = 799, 30 cells that
+# hold the longest line and reach nothing of the overlay's. The pick line may
+# cross the cells left of it, so the line is taken from "frame" on.
+status_of() { text_at "$1" $((799 - 30 * 8)) 1 30 | sed -n 's/^.*\(frame [0-9].*\)$/\1/p'; }

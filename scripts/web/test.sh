@@ -40,7 +40,7 @@ have=$(cd "$site" && find . -mindepth 1 | sed 's|^\./||' | sort)
 # The module's entries, as its JavaScript names them (the release build
 # shortens the WebAssembly's own export names).
 exports=$(grep -o '_tumble_[a-z_]*' "$site/tumble-web.js" | sort -u | tr '\n' ' ') || true
-[ "$exports" = "_tumble_play _tumble_record _tumble_recording _tumble_recording_size _tumble_stop _tumble_watch " ] ||
+[ "$exports" = "_tumble_link_text _tumble_link_text_size _tumble_play _tumble_record _tumble_recording _tumble_recording_size _tumble_stop _tumble_watch " ] ||
   fail "the shipped module's entries are: ${exports:-none}"
 # Nor any of the benchmark's code or the tests' key presses: their words
 # would stand in the module's data.

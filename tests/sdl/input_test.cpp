@@ -97,6 +97,46 @@ TEST(InputState, IgnoresCodesWithoutAKeyAndKeepsTheLastMousePosition) {
     EXPECT_EQ(in.MouseY(), 250);
 }
 
+TEST(InputState, AClickBetweenTwoLooksCountsAsAPressOfTheButton) {
+    InputState in;
+    in.ButtonPressed(1);
+    in.ButtonReleased(1);
+    in.ButtonPressed(1);
+    in.ButtonPressed(1);  // told again while held: the same press
+    EXPECT_EQ(in.TakeButtonHits(1), 2);
+    EXPECT_EQ(in.TakeButtonHits(1), 0);
+    EXPECT_EQ(in.TakeButtonHits(2), 0);
+    EXPECT_EQ(in.TakeButtonHits(9), 0);
+}
+
+// A finger is the left button held where it is; a second finger while the
+// first is down does nothing, and nor does its lifting.
+TEST(InputState, TheFirstFingerDownIsTheLeftButtonWhereItIs) {
+    InputState in;
+    in.FingerDown(7, 120, 340);
+    EXPECT_TRUE(in.ButtonDown(1));
+    EXPECT_EQ(in.MouseX(), 120);
+    EXPECT_EQ(in.MouseY(), 340);
+    in.FingerMoved(7, 150, 300);
+    in.FingerDown(8, 700, 20);
+    in.FingerMoved(8, 710, 30);
+    EXPECT_EQ(in.MouseX(), 150);
+    EXPECT_EQ(in.MouseY(), 300);
+    in.FingerUp(8);
+    EXPECT_TRUE(in.ButtonDown(1));
+    in.FingerUp(7);
+    EXPECT_FALSE(in.ButtonDown(1));
+    EXPECT_EQ(in.TakeButtonHits(1), 1);
+    // Once it is lifted, the next finger down counts.
+    in.FingerDown(8, 50, 60);
+    EXPECT_TRUE(in.ButtonDown(1));
+    EXPECT_EQ(in.MouseX(), 50);
+    in.FocusLost();
+    EXPECT_FALSE(in.ButtonDown(1));
+    in.FingerDown(9, 5, 6);
+    EXPECT_TRUE(in.ButtonDown(1)) << "after the focus was lost, a new finger counts";
+}
+
 // --- events from the queue -----------------------------------------------------------
 
 namespace {

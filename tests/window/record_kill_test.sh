@@ -4,7 +4,9 @@
 # their frames' digests the recorder is sent SIGKILL: FILE.partial replays its
 # whole frames, every checkpoint verified, and the replay says where it was
 # cut, with status 4. A second recorder will not write over what the first
-# left. SIGTERM, a clean ending, leaves FILE complete and nothing beside it.
+# left. Of many recorders started on one FILE in the same instant exactly
+# one records, and the others are refused with one line. SIGTERM, a clean
+# ending, leaves FILE complete and nothing beside it.
 # Usage: record_kill_test.sh path/to/tumble-record path/to/tumble-replay
 set -uo pipefail
 
@@ -65,6 +67,57 @@ app_pid=
   && [ "$(md5sum <k.rec.partial)" = "$before" ] && [ "$(cat k.rec)" = "an older session" ] \
   && pass "a second recorder refuses FILE while FILE.partial is there, with one line and status 1" \
   || fail "second recorder: status $status, $(cat "$work/err.log")"
+
+# --- many recorders started on one FILE in the same instant ------------------------------
+# Each waits, as a subshell, at the gate (a FIFO) before it becomes a
+# recorder; once all wait there, one line for each lets them all go at once.
+# The gate stays open for writing until they have gone, so that one that
+# came to it a moment late still gets its line.
+racers=12
+mkfifo gate
+pids=()
+for i in $(seq 1 "$racers"); do
+  ( : >"ready-$i"; exec 3<gate; read -r _ <&3; exec 3<&-
+    exec "$record" race.rec >"$work/race-$i.out" 2>"$work/race-$i.err" ) &
+  pids+=($!)
+done
+all_ready() { local ready=(ready-*); [ "${#ready[@]}" = "$racers" ]; }
+poll "$window_deadline" all_ready || fail "not every recorder came to the gate"
+exec 4>gate
+printf '\n%.0s' $(seq 1 "$racers") >&4
+running() {
+  local n=0 p
+  for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && n=$((n + 1)); done
+  echo "$n"
+}
+one_left() { [ "$(running)" -le 1 ]; }
+poll "$window_deadline" one_left || fail "$(running) recorders still run"
+exec 4>&-
+winner=
+refused=0
+refusal="tumble-record: cannot write the recording race.rec: race.rec.partial is being written by another recorder"
+for i in "${!pids[@]}"; do
+  if kill -0 "${pids[$i]}" 2>/dev/null; then
+    winner=${pids[$i]}
+    continue
+  fi
+  wait "${pids[$i]}"
+  result=$?
+  [ "$result" = 1 ] && [ "$(cat "$work/race-$((i + 1)).err")" = "$refusal" ] && refused=$((refused + 1)) \
+    || echo "note: recorder $((i + 1)) ended with status $result: $(cat "$work/race-$((i + 1)).err")"
+done
+[ -n "$winner" ] && [ "$refused" = $((racers - 1)) ] \
+  && pass "of $racers recorders started at once on one FILE one records, $refused are refused with one line and status 1" \
+  || fail "of $racers recorders started at once: ${winner:+one still runs, }$refused refused"
+if [ -n "$winner" ]; then
+  app_pid=$winner
+  find_window && focus_window && wait_drawn || fail "the recorder that won shows no frame"
+  hold_escape_until_exit "$window_deadline"
+  left=$(ls race.rec.partial* 2>/dev/null)
+  [ "$status" = 0 ] && complete race.rec && replays_clean race.rec && [ -z "$left" ] \
+    && pass "the one that recorded ends with FILE complete, and nothing of the others is left beside it" \
+    || fail "the recorder that won: status $status; beside it: $left"
+fi
 
 # --- SIGTERM: FILE complete, nothing beside it -----------------------------------------
 start_recording t.rec

@@ -100,16 +100,8 @@ result=$(ctrl_c_in_terminal "$record $work/ctrl-c.rec")
   || fail "Ctrl+C: $result; $(head -n 3 "$work/pty.log" | tr -d '\r')"
 
 # --- the replay in a window ------------------------------------------------------------
-"$replay" --window session.rec >"$work/out.log" 2>"$work/err.log" &
-app_pid=$!
-if find_window; then
+if start_program "$replay" --window session.rec; then
   focus_window || fail "the replay's window did not take the focus"
-  # The status line: "frame N  1x", then "  paused" while paused.
-  # Right-aligned to x = 799; 30 cells hold the longest line and reach
-  # nothing of the overlay's.
-  # The pick line may cross the cells left of it, so the line is taken from
-  # "frame" on.
-  status_of() { text_at "$1" $((799 - 30 * 8)) 1 30 | sed -n 's/^.*\(frame [0-9].*\)$/\1/p'; }
   status_shown() { grep -q '^frame [0-9]' <<<"$(status_of "$1")"; }
   shot_until paused-1.png "$window_deadline" status_shown && pass "the window shows its status line at the top right" \
     || fail "no status line at the top right: '$(status_of paused-1.png)'"

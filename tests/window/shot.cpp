@@ -2,7 +2,8 @@
 // them, at a speed that lets a test poll a running program: the whole
 // picture is read in once, never printed pixel by pixel as text.
 //
-//   shot take WINDOW FILE.png      the window's 800 x 600 client area
+//   shot take WINDOW FILE.png      the window's client area: 800 x 600 for the
+//                                  program, with the bar under it for the replay
 //   shot picture FILE W H R G B R G B
 //                                  writes a W x H opaque picture, a gradient
 //                                  from the first colour at the left to the
@@ -13,6 +14,8 @@
 //   shot white FILE W H X Y        near-white pixels in the rectangle
 //   shot warm-centre FILE          "x y" of the warm pixels, averaged;
 //                                  nothing when there are 20 or fewer
+//   shot differ FILE OTHER W H X Y pixels of the rectangle that differ between
+//                                  the two pictures (outside either counts)
 //   shot text FILE X Y CELLS       the text of CELLS cells of the built-in
 //                                  font from (X, Y), white and opaque as the
 //                                  program draws it; '?' where no glyph
@@ -36,9 +39,6 @@
 
 namespace {
 
-constexpr int32_t kWidth = 800;
-constexpr int32_t kHeight = 600;
-
 int Fail(const std::string& what) {
     std::fprintf(stderr, "shot: %s\n", what.c_str());
     return 1;
@@ -59,19 +59,22 @@ int Take(const char* window, const char* path) {
         return Fail(std::string("no window ") + window);
     }
     // From the screen, as a user sees it: what covers the window is in the shot.
-    XImage* image = XGetImage(display, attributes.root, x, y, kWidth, kHeight, AllPlanes, ZPixmap);
+    const int32_t width = attributes.width;
+    const int32_t height = attributes.height;
+    XImage* image = XGetImage(display, attributes.root, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         XCloseDisplay(display);
         return Fail(std::string("cannot read window ") + window);
     }
     RgbaImage rgba;
-    rgba.width = kWidth;
-    rgba.height = kHeight;
-    rgba.pixels.resize(static_cast<size_t>(kWidth) * kHeight * 4);
-    for (int32_t row = 0; row < kHeight; ++row) {
-        for (int32_t col = 0; col < kWidth; ++col) {
+    rgba.width = width;
+    rgba.height = height;
+    rgba.pixels.resize(static_cast<size_t>(width) * height * 4);
+    for (int32_t row = 0; row < height; ++row) {
+        for (int32_t col = 0; col < width; ++col) {
             const unsigned long p = XGetPixel(image, col, row);
-            uint8_t* out = &rgba.pixels[(static_cast<size_t>(row) * kWidth + col) * 4];
+            uint8_t* out = &rgba.pixels[(static_cast<size_t>(row) * width + col) * 4];
             out[0] = static_cast<uint8_t>((p & image->red_mask) >> __builtin_ctzl(image->red_mask));
             out[1] = static_cast<uint8_t>((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
             out[2] = static_cast<uint8_t>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
@@ -148,7 +151,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: shot take WINDOW FILE | picture FILE W H R G B R G B | pixel FILE X Y |\n"
                  "       warm FILE W H X Y | white FILE W H X Y |\n"
-                 "       warm-centre FILE | text FILE X Y CELLS\n");
+                 "       warm-centre FILE | differ FILE OTHER W H X Y | text FILE X Y CELLS\n");
     return 2;
 }
 
@@ -183,6 +186,14 @@ int main(int argc, char** argv) {
                     sy += y;
                 }
         if (n > 20) std::printf("%ld %ld\n", sx / n, sy / n);
+    } else if (query == "differ" && argc == 8) {
+        Picture other;
+        if (!LoadPngFile(argv[3], 0, other.image, why)) return Fail(std::string(argv[3]) + ": " + why);
+        std::printf("%ld\n", Count(arg(4), arg(5), arg(6), arg(7), [&](int32_t x, int32_t y) {
+                        const uint8_t* a = picture.At(x, y);
+                        const uint8_t* b = other.At(x, y);
+                        return a == nullptr || b == nullptr || std::memcmp(a, b, 3) != 0;
+                    }));
     } else if (query == "text" && argc == 6) {
         std::string line;
         for (int32_t i = 0; i < arg(5); ++i) line += CellAt(picture, arg(3) + i * GlyphWidth, arg(4));

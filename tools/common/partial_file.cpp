@@ -1,5 +1,6 @@
 #include "tools/common/partial_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
@@ -18,11 +19,72 @@ uint64_t SteadyMs() {
                                      .count());
 }
 
-// Creates `partial` for writing, locked for as long as it stays open, so
-// that another writer can tell it is in use. An empty one that no writer
-// holds is what a writer killed before it wrote anything left, and is
-// replaced; any other is kept.
-int CreatePartial(const std::string& partial, const std::string& target, std::string& why) {
+const std::string kHeld = " is being written by another recorder";
+const std::string kLeft = " already exists (a recording that did not end keeps its frames there): replay it or move it away";
+
+// A file of our own beside `partial`, under a name no other writer uses,
+// created and locked before anything else can see it; its name in `temp`.
+int CreateLockedTemporary(const std::string& partial, std::string& temp) {
+    static std::atomic<uint32_t> made{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = partial + "." + std::to_string(ProcessId()) + "-" + std::to_string(made++) + ".new";
+        const int fd = CreateNewFile(temp.c_str());
+        if (fd >= 0) {
+            TryLockFile(fd);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+// The file at `partial`, opened to be looked at: whether it is an empty
+// file that no writer holds, now held by `old` (which stays open), or else
+// the reason it is kept in `why` (`old` closed).
+enum class Found { Gone, Stale, Kept };
+Found LookAt(const std::string& partial, int& old, std::string& why) {
+    old = ::open(partial.c_str(), O_RDONLY | OpenNoFollow | OpenNoInherit | OpenNoWait | OpenAsBytes);
+    if (old < 0 && errno == ENOENT) return Found::Gone;
+    struct stat st {};
+    const bool empty = old >= 0 && ::fstat(old, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+    // Once locked here, no other writer can take it for a stale one too.
+    const bool held = old >= 0 && !TryLockFile(old);
+    if (empty && !held) return Found::Stale;
+    if (old >= 0) ::close(old);
+    why = NameOf(partial) + (held ? kHeld : kLeft);
+    return Found::Kept;
+}
+
+// Gives the locked file at `temp` the name `partial` where no file has it,
+// or where an empty one no writer holds has it: true, or false with the
+// reason in `why`, and `unsupported` when the folder has no second names.
+bool Place(const std::string& temp, const std::string& partial, const std::string& target, bool& unsupported,
+           std::string& why) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (LinkNew(temp.c_str(), partial.c_str()) == 0) return true;
+        unsupported = LinksUnsupported(errno);
+        if (unsupported || errno != EEXIST) {
+            why = CreateFailure(target, errno);
+            return false;
+        }
+        int old = -1;
+        const Found found = LookAt(partial, old, why);
+        if (found == Found::Kept) return false;
+        if (found == Found::Gone) continue;
+        if (ReplaceLocked(temp.c_str(), partial.c_str(), old) == 0) return true;
+        if (errno != EEXIST) {
+            why = CreateFailure(target, errno);
+            return false;
+        }
+        // Another writer put its own there first: look again.
+    }
+    why = NameOf(partial) + kHeld;
+    return false;
+}
+
+// Where a file cannot have a second name: created under its name and locked
+// after, which leaves a moment between the two.
+int CreateInPlace(const std::string& partial, const std::string& target, std::string& why) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | OpenNoInherit | OpenAsBytes, 0666);
         if (fd >= 0) {
@@ -33,21 +95,36 @@ int CreatePartial(const std::string& partial, const std::string& target, std::st
             why = CreateFailure(target, errno);
             return -1;
         }
-        const int old = ::open(partial.c_str(), O_RDONLY | OpenNoFollow | OpenNoInherit | OpenNoWait | OpenAsBytes);
-        struct stat st {};
-        const bool empty = old >= 0 && ::fstat(old, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
-        const bool held = old >= 0 && !TryLockFile(old);
-        if (empty && !held) RemoveOpenFile(partial.c_str(), old);
-        else if (old >= 0) ::close(old);
-        if (!empty || held) {
-            why = held ? NameOf(partial) + " is being written by another recorder"
-                       : NameOf(partial) + " already exists (a recording that did not end keeps its frames there): "
-                                           "replay it or move it away";
-            return -1;
-        }
+        int old = -1;
+        const Found found = LookAt(partial, old, why);
+        if (found == Found::Kept) return -1;
+        if (found == Found::Stale) RemoveOpenFile(partial.c_str(), old);
     }
-    why = NameOf(partial) + " is being written by another recorder";
+    why = NameOf(partial) + kHeld;
     return -1;
+}
+
+// Creates `partial` for writing, locked for as long as it stays open, so
+// that another writer can tell it is in use. It is made and locked under a
+// name of its own first, then given the name `partial` only where no file
+// has it: of many writers starting at once exactly one gets it, and none
+// ever sees it unlocked. An empty one that no writer holds is what a writer
+// killed before it wrote anything left, and is replaced while its lock is
+// held here; any other is kept.
+int CreatePartial(const std::string& partial, const std::string& target, std::string& why) {
+    std::string temp;
+    const int fd = CreateLockedTemporary(partial, temp);
+    if (fd < 0) {
+        why = CreateFailure(target, errno);
+        return -1;
+    }
+    bool unsupported = false;
+    const bool placed = Place(temp, partial, target, unsupported, why);
+    // The file lives on under `partial`, if it got that name.
+    ::unlink(temp.c_str());
+    if (placed) return fd;
+    ::close(fd);
+    return unsupported ? CreateInPlace(partial, target, why) : -1;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 #include <memory>
 #include <tuple>
 
@@ -18,6 +19,7 @@
 #include "platform/platform.h"
 #include "tools/common/terminal.h"
 #include "tools/replay/frame_output.h"
+#include "tools/replay/recording_link.h"
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_platform.h"
 #include "tools/replay/replay_progress.h"
@@ -30,10 +32,29 @@ int Failed(std::FILE* err, const std::string& why, int status) {
     return status;
 }
 
-bool ReadScriptText(const std::string& path, std::string& text, std::string& why) {
+// Standard input that holds a link alone, on one line: a link longer than a
+// command line may be (128 KB on Linux) comes this way. No script is one
+// word.
+bool HoldsALink(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return IsLink(text) && text.find_first_of(" \t\n") == std::string_view::npos;
+}
+
+// The script at `path` (a file, "-", or a link), and in `name` what messages
+// call it.
+bool ReadScriptText(const std::string& path, std::string& text, std::string& name, std::string& why) {
+    name = ScriptName(path);
+    std::string link = path;
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
+        if (!HoldsALink(text)) return true;
+        link = text.substr(0, text.find_first_of("\r\n"));
+        name = ScriptName(link);
+    }
+    if (IsLink(link)) {
+        if (ReadLink(link, text, why)) return true;
+        why = name + ": " + why;
+        return false;
     }
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes, why)) {
@@ -44,11 +65,16 @@ bool ReadScriptText(const std::string& path, std::string& text, std::string& why
     return true;
 }
 
-bool LoadScript(const std::string& path, SessionScript& script, std::string& why) {
+// The script at `path`; a link read from standard input is named as a link
+// from then on, in `path` itself.
+bool LoadScript(std::string& path, SessionScript& script, std::string& why, std::string* kept = nullptr) {
     std::string text;
-    if (!ReadScriptText(path, text, why)) return false;
+    std::string name;
+    if (!ReadScriptText(path, text, name, why)) return false;
+    if (name != ScriptName(path)) path = name;
+    if (kept != nullptr) *kept = text;
     if (ParseSessionScript(text, script, why)) return true;
-    why = ScriptName(path) + ": " + why;
+    why = name + ": " + why;
     return false;
 }
 
@@ -151,7 +177,10 @@ int Replay(const ReplayOptions& o, const SessionScript& script, const ReplayDraw
 
 }  // namespace
 
-std::string ScriptName(const std::string& path) { return path == "-" ? std::string("standard input") : path; }
+std::string ScriptName(const std::string& path) {
+    if (IsLink(path)) return "the link";
+    return path == "-" ? std::string("standard input") : path;
+}
 
 InstalledReplay::InstalledReplay(Platform& platform, FramePhases& phases, ContactMode contact)
     : platform_(InstalledPlatform()), phases_(FramePhaseObserver), contact_(ContactStep) {
@@ -174,7 +203,11 @@ bool DigestCheck::After(int32_t frame, std::string& why) {
     const WorldDigest now = DigestWorld();
     const std::string_view field = FirstDifference(it->second, now);
     if (field.empty()) {
-        ++verified_;
+        // Frames run in order the first time; any again came through a seek.
+        if (frame > furthest_) {
+            ++verified_;
+            furthest_ = frame;
+        }
         return true;
     }
     why = "diverged at frame " + std::to_string(frame) + ": " + std::string(field) + " is not what was recorded";
@@ -214,6 +247,13 @@ int RunReplay(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
         if (asked && !able) return Failed(err, std::string(option) + ": this tumble-replay was built to draw no frames", 2);
     }
     SessionScript script;
+    if (!o.linkBase.empty()) {
+        // What the link carries is refused as the replay would refuse it.
+        std::string text;
+        if (!LoadScript(o.script, script, why, &text)) return Failed(err, why, 2);
+        std::fprintf(out, "%s\n", MakeLink(o.linkBase, text).c_str());
+        return std::fflush(out) == 0 && !std::ferror(out) ? 0 : Failed(err, "cannot write the output", 1);
+    }
     if (!LoadScript(o.script, script, why)) return Failed(err, why, 2);
     if (!CheckFramesInSession(o, script.frames, why)) return Failed(err, why + " (see --help)", 2);
     if (o.window) return drawing.window(o, script, err);

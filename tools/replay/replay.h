@@ -56,7 +56,8 @@ class DigestCheck {
 public:
     explicit DigestCheck(const SessionScript& script);
     // After frame `frame` has run: false, with "diverged at frame F: ..." in
-    // `why`, when the world is not the one recorded for it.
+    // `why`, when the world is not the one recorded for it. A frame run
+    // again (a seek) is checked again, and counted once.
     bool After(int32_t frame, std::string& why);
     bool Any() const { return !digests_.empty(); }
     // "verified N checkpoints", and how many were never reached.
@@ -68,4 +69,5 @@ public:
 private:
     const std::map<int32_t, WorldDigest>& digests_;
     int32_t verified_ = 0;
+    int32_t furthest_ = -1;  // the latest frame verified
 };

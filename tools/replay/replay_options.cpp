@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tumble-replay [OPTIONS] SCRIPT\n"
-    "Runs a scripted session of tumble without a window. SCRIPT is a file, or - for standard input.\n"
+    "       tumble-replay --link PAGE FILE\n"
+    "Runs a scripted session of tumble without a window. SCRIPT is a file, - for standard input,\n"
+    "or a link that carries a recording (any address whose fragment is r=DATA, as --link prints).\n"
     "A recording's digests are checked after every frame: the first frame that went another way\n"
     "ends the replay with status 3. A recording cut off before its end line (FILE.partial, left\n"
     "by a tumble-record that was killed) replays the frames it holds whole, then ends with status 4.\n"
@@ -23,8 +25,12 @@ constexpr const char* kUsage =
     "  --every N             with --png or --gif, every Nth frame (default 1); a GIF frame then\n"
     "                        lasts 33 ms x N\n"
     "  --window              play the session in a window at 30 frames a second: P pauses and\n"
-    "                        resumes, Right steps a frame while paused, + and - change the speed\n"
+    "                        resumes, Right and Left step a frame on and back while paused,\n"
+    "                        Home and End go to the first and last frame, a click or drag on the\n"
+    "                        bar under the scene to the frame there, + and - change the speed\n"
     "                        (1/4x to 8x), Escape ends\n"
+    "  --link PAGE           print the link that opens FILE in the page PAGE (watch.html's\n"
+    "                        address), and exit\n"
     "  --stats               print counts and per-frame timings at the end\n"
     "  --contact MODE        the particle contact step: fast (the default, grid-accelerated)\n"
     "                        or literal (every particle against every other); same results\n"
@@ -130,6 +136,12 @@ bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& o, 
             if (!value(o.gifPath)) return false;
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--link") {
+            if (!value(o.linkBase)) return false;
+            if (o.linkBase.empty() || o.linkBase.find('#') != std::string::npos) {
+                why = "--link takes the page's address, without a # part";
+                return false;
+            }
         } else if (a == "--every") {
             if (!value(v)) return false;
             if (!ParseFrame(v, o.every) || o.every < 1 || o.every > ReplayOptions::MaxEvery) {
@@ -148,6 +160,11 @@ bool ParseReplayOptions(const std::vector<std::string>& args, ReplayOptions& o, 
     }
     if (!o.help && !o.version && o.script.empty()) {
         why = "no script given";
+        return false;
+    }
+    if (!o.linkBase.empty() && (o.window || !o.pngDir.empty() || !o.gifPath.empty() || o.stats || o.dumpAll ||
+                                !o.dumpFrames.empty() || o.traceTo >= o.traceFrom || !o.out.empty())) {
+        why = "--link prints the link only: it takes no other option";
         return false;
     }
     // The window draws the frames itself, and shows them instead of writing them.

@@ -22,6 +22,7 @@ struct ReplayOptions {
     std::string gifPath;
     int32_t every = 1;
     bool window = false;
+    std::string linkBase;  // --link: the page the link opens
     bool stats = false;
     ContactMode contact = ContactMode::Fast;
     bool help = false;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "platform/sdl/window.h"
 #include "session/recorder.h"
 #include "tools/replay/drawn/sdl_drawing.h"
+#include "tools/replay/recording_link.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -26,6 +29,9 @@ bool StopAsked() { return stopAsked; }
 
 // The finished recording, until the page has taken it.
 std::string recording;
+
+// What a link to a recording carries, until the page has taken it.
+std::string linkText;
 
 }  // namespace
 
@@ -68,5 +74,15 @@ int tumble_watch(const char* path) {
     SetProgramName("tumble-replay");
     return RunReplay({"--window", path}, stdout, stderr, SdlReplayDrawing());
 }
+
+// The recording at PATH, in the page's file system, as a link carries it:
+// its digests thinned as tumble-replay --link thins them. The page deflates
+// it and writes it in base64url.
+const char* tumble_link_text(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    linkText = ThinForLink(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return linkText.data();
+}
+int32_t tumble_link_text_size() { return static_cast<int32_t>(linkText.size()); }
 
 }  // extern "C"

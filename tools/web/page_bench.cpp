@@ -6,8 +6,11 @@
 // the interval from one present to the next and the frame's physics. The
 // clock is steady_clock, performance.now() in a browser.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +21,10 @@
 #include "platform/program_name.h"
 #include "platform/sdl/testing/key_taps.h"
 #include "platform/sdl/window.h"
+#include "session/script.h"
 #include "tools/common/frame_timing.h"
+#include "tools/replay/drawn/seek_measure.h"
+#include "tools/replay/replay.h"
 
 namespace {
 
@@ -131,6 +137,41 @@ extern "C" int tumble_measure(const char* sizesText) {
     for (const Row& r : rows)
         std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f |\n", r.boxes, r.particles, r.work, r.interval, r.physics,
                     r.work - r.physics);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The replay's seeks measured in the page, as tumble_seek_bench measures
+// them in the window: the recording at PATH checked straight through, then
+// in the replay's window run through by End and sought SEEKS times by clicks
+// on its bar.
+extern "C" int tumble_measure_seeks(const char* path, const char* seeksText) {
+    SetProgramName("tumble-replay");
+    const long seeks = std::strtol(seeksText, nullptr, 10);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SessionScript script;
+    std::string why;
+    if (seeks < 1 || seeks > 100000 || !ParseSessionScript(text, script, why)) {
+        std::fprintf(stderr, "tumble-replay: %s: %s\n", path, seeks < 1 ? "give a number of seeks" : why.c_str());
+        return 2;
+    }
+    std::FILE* quiet = std::tmpfile();
+    const auto start = std::chrono::steady_clock::now();
+    const int status = RunReplay({path}, quiet, quiet);
+    const double straightMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::fclose(quiet);
+    if (status != 0) {
+        std::fprintf(stderr, "tumble-replay: the straight replay ended with status %d\n", status);
+        return 1;
+    }
+    SeekFigures figures;
+    if (!MeasureSeeks(path, script, static_cast<int32_t>(seeks), {PushKeyTap, PushMouseClick}, figures, why)) {
+        std::fprintf(stderr, "tumble-replay: %s\n", why.c_str());
+        return 1;
+    }
+    PrintSeekFigures(stdout, figures, straightMs);
     std::fflush(stdout);
     return 0;
 }

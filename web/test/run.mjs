@@ -7,6 +7,7 @@
 //                 tests/window/shot (the window tests' screenshot reader)
 //   PAGES         the site scripts/web/build.sh built (default build-web/site)
 // TUMBLE_WEB_DEADLINE: seconds each wait may take (default 30).
+// TUMBLE_WEB_ONLY: the suites to run, by name ("seekTests linkTests"); all by default.
 
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -19,6 +20,9 @@ import { serve } from './serve.mjs';
 import { playTests } from './play_test.mjs';
 import { recordTests } from './record_test.mjs';
 import { refusalTests } from './refusal_test.mjs';
+import { seekTests } from './seek_test.mjs';
+import { linkTests } from './link_test.mjs';
+import { touchTests } from './touch_test.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [nativeArg, pagesArg] = process.argv.slice(2);
@@ -45,6 +49,7 @@ const t = {
   server,
   replay,
   work,
+  repo: join(here, '..', '..'),
   deadline: Number(process.env.TUMBLE_WEB_DEADLINE ?? 30),
   url: (path) => `${server.url}${path}`,
   view: (page) => new CanvasView(page, shotTool, work),
@@ -69,7 +74,9 @@ const t = {
 
 const started = Date.now();
 try {
-  for (const suite of [playTests, recordTests, refusalTests]) {
+  const only = process.env.TUMBLE_WEB_ONLY?.split(' ');
+  for (const suite of [playTests, recordTests, refusalTests, seekTests, linkTests, touchTests]) {
+    if (only && !only.includes(suite.name)) continue;
     try {
       await suite(t);
     } catch (error) {

@@ -1,10 +1,12 @@
 #pragma once
-// What the keys of a replay in a window do, kept apart from the window so
-// the rules can be checked alone: P pauses and resumes, the Right arrow steps
-// one frame while paused, + and - change the speed from 1/4x to 8x, Escape
-// ends.
+// What the keys and the bar of a replay in a window do, kept apart from the
+// window so the rules can be checked alone: P pauses and resumes, the Right
+// arrow steps one frame on and the Left arrow one back while paused, Home
+// and End go to the first and the last frame, a click or drag on the bar to
+// the frame under it, + and - change the speed from 1/4x to 8x, Escape ends.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class ViewerControls {
@@ -16,11 +18,19 @@ public:
         int32_t faster = 0;
         int32_t slower = 0;
         bool escape = false;
+        int32_t back = 0;
+        bool first = false;
+        bool last = false;
+        std::optional<int32_t> pointed;  // the frame under the pointer on the bar
     };
 
-    void Take(const Keys& keys);
+    // `shown` is the frame on screen, `last` the session's last frame.
+    void Take(const Keys& keys, int32_t shown = 0, int32_t last = 0);
     // After a frame has been shown: a step shows one frame, then stops again.
     void Shown();
+    // The frame asked to go to since the last call, if one was.
+    std::optional<int32_t> TakeSeek();
+    bool SeekAsked() const { return seek_.has_value(); }
 
     bool Paused() const { return paused_ && steps_ == 0; }
     bool Ending() const { return ending_; }
@@ -39,4 +49,5 @@ private:
     int32_t steps_ = 0;  // frames still to show before standing still again
     int32_t level_ = kNormalLevel;
     bool ending_ = false;
+    std::optional<int32_t> seek_;
 };
