@@ -21,13 +21,38 @@
 // The squared distance, as floats make it from a pair's offsets, from which
 // no pair of the pass touches, or 0 where NearFour may not decide.
 // `widestSiz` is the largest Siz of the pass (not-a-number aside), `boxBound`
-// BoxBound(CollisionReach). The pair test pushes only below its upper bound
-// rr (1 + 2^-30), which grows with r and so is at most `far`, the widest
-// pair's. Where `far` is at most the box's bound squared, a pair outside the
-// box is at least that far apart, so the pair test turns it away without the
-// box test. fl(fl(dx dx) + fl(dy dy)) exceeds the exact dx dx + dy dy by less
-// than 2^-21 of it and 2^-147 (subnormal products); the bound is higher by
-// 2^-20 of `far` and 2^-126, and the products cannot overflow below it.
+// BoxBound(CollisionReach). Why NearFour then turns away no lane the pair
+// test pushes, and why a lane it keeps outside the box is one the pair test
+// turns away unchanged, so that the pushes and their order are the literal
+// step's (fl64, fl32: rounded to double, to float; dx, dy the float offsets
+// both compute; S = dx dx + dy dy exactly; each of dx dx, dy dy is exact as a
+// double, as a float has 24 bits and a double 53):
+// 1. Siz is set when a particle is made, never in a pass, and `widestSiz` is
+//    taken over every particle at the pass's start: the stepper and every
+//    partner have Siz <= w = widestSiz, or not a number.
+// 2. The pair test pushes only where RootBelow(dd, r) holds, dd = fl64(S),
+//    r = fl64(P.Siz + Q.Siz) > 0, so dd < T(r) = fl64(fl64(r r)(1 + 2^-30)),
+//    its first test. r <= fl64(w + w) and T grows with r (roundings are
+//    monotonic), so dd < T(2w) = `far` below, the same operations. `far` is
+//    a double and fl64 monotonic, so S >= far would give dd >= far: S < far.
+// 3. A pair the pair test pushes lies in the box, |dx|, |dy| < boxBound
+//    <= 2^31, so no float product overflows. fl32 of a product is at most
+//    2^-24 of it above it, or 2^-150 where it is subnormal; a sum of two
+//    floats is exact in the subnormal range. So NearFour's
+//    fl32(fl32(dx dx) + fl32(dy dy)) <= S (1 + 2^-24)^2 + 2^-149 (1 + 2^-24)
+//    < far (1 + 2^-22) + 2^-148 (far > 0), while `near` below is at least
+//    far (1 + 2^-20) + 2^-126 less two roundings down of 2^-53 each, and the
+//    bound is the least float not below it: the float sum is below the
+//    bound, the lane kept. Multiplications and additions are separate in
+//    every lane unit and in the scalar loop (-ffp-contract=off), and a
+//    flush of subnormals to 0, were it on, would only lower the sum.
+// 4. A finite lane outside the box has |dx| or |dy| >= boxBound, so dd >=
+//    boxBound^2 (exact as a double) >= far >= T(r) for every pair of the
+//    pass, where `far` is at most that: ContactInBox, which the lanes kept
+//    go through without the box test, turns it away at RootBelow's first
+//    test, before it writes anything. A lane not finite is kept by neither.
+// 5. A same ID is turned away by both. The lanes kept go through the pair
+//    test in ascending order, the fours in registry order, as FourLanes's.
 inline float NearBound(float widestSiz, float boxBound) {
     const double r = double(widestSiz) + double(widestSiz);
     if (!(r > 0.0)) return 0.0f;
