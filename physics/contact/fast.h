@@ -35,7 +35,7 @@
 //   fours of the new cells above the current one join.
 // - A partner is never visited twice in one step, so the partners pushed out
 //   of their cells are refiled when P is done.
-// Why it stays at two to two and a half times the search-free baseline
+// Why it stays at about twice the search-free baseline
 // (bench/contact_baseline.h), with the measurements: docs/performance.md.
 
 #include <cstddef>
