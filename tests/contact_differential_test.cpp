@@ -232,6 +232,19 @@ TEST_F(ContactDifferential, SmallScenesAgreeAfterEveryPass) {
              for (int i = 0; i < 5; ++i) Verlet::Create(400, 300, 0, 1, 1 + i, 1, 0, 0, 0);
          },
          5},
+        {"discs wider than the largest reach, decided pair by pair",
+         [] {
+             Verlet::Create(400, 300, 1.5e9f, 1, 1, 0, 0, 0, 0);
+             for (int i = 0; i < 8; ++i) Verlet::Create(300 + 7 * i, 200, 10, 1, 2 + i, 1, 0, 0, 0);
+         },
+         5},
+        {"sizes that are not numbers or below 0 beside ones that touch",
+         [] {
+             Verlet::Create(300, 300, kNaN, 1, 1, 1, 0, 0, 0);
+             Verlet::Create(304, 300, -10, 1, 2, 1, 0, 0, 0);
+             for (int i = 0; i < 6; ++i) Verlet::Create(296 + 3 * i, 302, 10, 1, 3 + i, 1, 0, 0, 0);
+         },
+         10},
         {"a reach far beyond the world",
          [] {
              Verlet::Create(400, 300, 3e7f, 1, 1, 1, 0, 0, 0);

@@ -1,5 +1,5 @@
 // The pair test's shortcuts against what they stand for: the overlap decided
-// from the squared distance against the rounded root, and the decision of
+// from the squared distance against the rounded root, and the decisions of
 // four partners at once against the pair test, partner by partner.
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ uint32_t PushedLanes(const Lane (&four)[4], const Mover& p, float bound) {
     return pushed;
 }
 
-uint32_t Decided(const Lane (&four)[4], const Mover& p, float bound) {
+FourCopy CopyOf(const Lane (&four)[4]) {
     FourCopy copy;
     for (int k = 0; k < 4; ++k) {
         copy.x[k] = four[k].x;
@@ -110,8 +110,17 @@ uint32_t Decided(const Lane (&four)[4], const Mover& p, float bound) {
         copy.ID[k] = four[k].ID;
         copy.Siz[k] = four[k].Siz;
     }
+    return copy;
+}
+
+uint32_t Decided(const Lane (&four)[4], const Mover& p, float bound) {
     const StepperLanes stepper(p.ID, p.Siz, bound);
-    return FourLanes(copy, stepper).MayTouch(p.X, p.Y, stepper);
+    return FourLanes(CopyOf(four), stepper).MayTouch(p.X, p.Y, stepper);
+}
+
+uint32_t DecidedNear(const Lane (&four)[4], const Mover& p, float bound, float near) {
+    const StepperLanes stepper(p.ID, p.Siz, bound, near);
+    return NearFour(CopyOf(four), stepper).MayTouch(p.X, p.Y, stepper);
 }
 
 Mover Stepper(float x, float y, float siz) {
@@ -180,6 +189,110 @@ TEST(FourLanes, TheDistanceBoundFlipsWhereThePairTestsDoes) {
         const uint32_t may = Decided(four, p, bound);
         ASSERT_EQ(may, ExpectedLanes(four, p, bound)) << i;
         ASSERT_EQ(PushedLanes(four, p, bound) & ~may, 0u) << i;
+    }
+}
+
+// NearBound: the widest pair's upper bound with its margin, or 0 where the
+// box test is not implied by it.
+TEST(NearBound, StandsAboveTheWidestPairOnlyWhereTheBoxHoldsIt) {
+    const float denorm = std::numeric_limits<float>::denorm_min();
+    const struct {
+        const char* name;
+        float widest;
+        int32_t reach;
+        bool given;
+    } cases[] = {
+        {"the boxes' corners", 64.0f / 3.0f, 43, true},
+        {"a reach just above the widest pair", 21.499998f, 43, true},
+        {"the widest pair as wide as the reach", 21.5f, 43, false},
+        {"a reach below the widest pair", 30.0f, 43, false},
+        {"the smallest size", denorm, 1, true},
+        {"a reach far beyond the world", 3e7f, 60000001, true},
+        {"discs wider than the largest reach", 1.5e9f, INT32_MAX, false},
+        {"sizes of 0", 0.0f, 1, false},
+        {"negative sizes", -5.0f, 1, false},
+        {"no particles", -kInf, 1, false},
+        {"an infinite size", kInf, INT32_MAX, false},
+        {"a size that is not a number", kNaN, 1, false},
+    };
+    for (const auto& c : cases) {
+        const float bound = BoxBound(c.reach);
+        const float near = NearBound(c.widest, bound);
+        EXPECT_EQ(near > 0.0f, c.given) << c.name;
+        if (!c.given) {
+            EXPECT_EQ(near, 0.0f) << c.name;
+            continue;
+        }
+        const double r = double(c.widest) + double(c.widest);
+        const double far = r * r * (1.0 + 0x1p-30);
+        EXPECT_LE(far, double(bound) * double(bound)) << c.name;
+        EXPECT_GE(double(near), far * (1.0 + 0x1p-20) + 0x1p-126) << c.name;
+        // Not so far above that the decision would keep much more.
+        EXPECT_LE(double(near), far * (1.0 + 0x1p-19) + 0x1p-125) << c.name;
+    }
+}
+
+// NearFour keeps every lane the pair test pushes, drops the stepper's own ID
+// and keeps only lanes inside the margin above the widest pair.
+void ExpectNearKeepsWhatThePairTestPushes(const Lane (&four)[4], const Mover& p, float widest, int32_t reach,
+                                          const char* what) {
+    const float bound = BoxBound(reach);
+    const float near = NearBound(widest, bound);
+    ASSERT_GT(near, 0.0f) << what;
+    const uint32_t may = DecidedNear(four, p, bound, near);
+    ASSERT_EQ(PushedLanes(four, p, bound) & ~may, 0u) << what;
+    for (int k = 0; k < 4; ++k) {
+        if ((may >> k & 1) == 0) continue;
+        ASSERT_NE(four[k].ID, p.ID) << what << ", lane " << k;
+        const double dx = double(p.X) - double(four[k].x), dy = double(p.Y) - double(four[k].y);
+        ASSERT_LT(dx * dx + dy * dy, double(near) * (1.0 + 0x1p-20)) << what << ", lane " << k;
+    }
+}
+
+TEST(NearFour, KeepsEveryLaneThePairTestPushesAndFewOthers) {
+    SCOPED_TRACE(lanes::kUnit);
+    const float widest = 64.0f / 3.0f;
+    const float values[] = {0.0f,  -0.0f, 42.666664f, 42.66667f, -42.66667f, 42.999996f, 43.0f,
+                            85.99999f, 1e19f, 1e30f, std::numeric_limits<float>::max(), kInf, -kInf, kNaN};
+    const float centres[] = {0.0f, 43.0f, -42.999996f, 1e19f, kInf, kNaN};
+    const float sizes[] = {widest, 10.0f, 0.0f, -30.0f, std::numeric_limits<float>::denorm_min(), -kInf, kNaN};
+    for (const float cx : centres) {
+        for (const float cy : centres) {
+            for (const float siz : sizes) {
+                const Mover p = Stepper(cx, cy, siz);
+                for (size_t i = 0; i < std::size(values); ++i) {
+                    Lane four[4];
+                    for (int k = 0; k < 4; ++k) {
+                        const size_t at = i + static_cast<size_t>(k);
+                        four[k] = {values[at % std::size(values)], values[(i + 3 * static_cast<size_t>(k)) % std::size(values)],
+                                   (i + static_cast<size_t>(k)) % 5 == 0 ? 1 : 2, sizes[at % std::size(sizes)]};
+                    }
+                    ExpectNearKeepsWhatThePairTestPushes(four, p, widest, 43, "edge values");
+                }
+            }
+        }
+    }
+    // Offsets a few floats either side of the widest pair's distance, where
+    // the margin lies, and sizes down to the subnormal.
+    TestRandom random(17);
+    for (int i = 0; i < 20000; ++i) {
+        const bool tiny = i % 4 == 0;
+        const float widest = tiny ? std::numeric_limits<float>::denorm_min() * float(1 + random.Below(8)) : 21.0f;
+        const Mover p = Stepper(tiny ? 0.0f : random.Uniform(-400, 400), 0.0f, widest);
+        Lane four[4];
+        for (Lane& q : four) {
+            q.Siz = widest;
+            const double r = double(widest) + double(widest);
+            const double angle = random.Uniform(0, 6.2831855f);
+            float dx = static_cast<float>(r * std::cos(angle));
+            float dy = static_cast<float>(r * std::sin(angle));
+            for (int n = static_cast<int>(random.Below(7)); n > 0; --n) dx = std::nextafter(dx, kInf);
+            for (int n = static_cast<int>(random.Below(7)); n > 0; --n) dy = std::nextafter(dy, -kInf);
+            q.x = p.X - dx;
+            q.y = p.Y - dy;
+            q.ID = 2;
+        }
+        ExpectNearKeepsWhatThePairTestPushes(four, p, widest, 1 + static_cast<int32_t>(2.0f * widest), "contact distance");
     }
 }
 

@@ -17,6 +17,7 @@ ContactGrid grid;
 IndexQueue fours;              // of the slots 4 g .. 4 g + 3, by g
 std::vector<int32_t> strayed;  // slots of the current step's partners pushed out of their cells
 float bound = 0.0f;
+float nearBound = 0.0f;  // NearBound of the pass, 0 when NearFour may not decide
 
 // A push has carried P into other cells: the fours they hold above `g` join.
 // Out of line, and the queue by value, so that the loop around keeps it in
@@ -36,24 +37,27 @@ void BeginFastContactPass() {
     fours.Reserve(slots / 4);
     if (strayed.size() < static_cast<size_t>(slots)) strayed.resize(static_cast<size_t>(slots));
     bound = BoxBound(CollisionReach);
+    nearBound = NearBound(grid.WidestSiz(), bound);
 }
+
+namespace {
 
 // Only P moves while its contacts are resolved: a partner is pushed at its
 // own turn and never visited again, so every partner still to come is where
 // the grid has it, and the ones pushed out of their cells are refiled once
 // P is done. The queue holds, from the current one on, the fours of registry
 // order with a particle in a range of cells that holds all P's box test can
-// reach from where P is; when a push carries P's reach past the range, it
-// grows to take it in, and the fours of its new cells above the current one
-// join. Each four is decided at once, again after each push, and the rest
-// of the literal pair test decides for the lanes kept, in order.
-void ResolveContactsFast(Verlet& p, int32_t) {
-    // A box test against a reach of 0 never passes.
-    if (!(CollisionReach > 0)) return;
+// reach from where P is; when the pushes of a four carry P's reach past the
+// range, it grows to take it in, and the fours of its new cells above the
+// current one join. Each four is decided at once, again after each push, and the rest
+// of the literal pair test decides for the lanes kept, in order. `Four`
+// decides: NearFour or FourLanes (physics/contact/four_test.h).
+template <class Four>
+void Resolve(Verlet& p) {
     IndexQueue::Round queue = fours.Start();
     const HotCopies hot = grid.Copies();
     Mover m(p);
-    const StepperLanes stepper(m.ID, m.Siz, bound);
+    const StepperLanes stepper(m.ID, m.Siz, bound, nearBound);
     CellRange around = grid.Around(m.X, m.Y);
     KeepBox keep = grid.Inside(around);
     grid.ForEachIn(around, [&](int32_t four, uint32_t) { queue.Insert(four); });
@@ -63,12 +67,12 @@ void ResolveContactsFast(Verlet& p, int32_t) {
     // wherever it is, as in the literal step.
     for (;;) {
         int32_t g;
-        FourLanes four;
+        Four four;
         uint32_t may;
         do {
             g = queue.PopMin();
             if (g == end) goto done;
-            four = FourLanes(hot.fours[g], stepper);
+            four = Four(hot.fours[g], stepper);
             may = four.MayTouch(m.X, m.Y, stepper);
         } while (may == 0);
         // The lanes that may touch, in ascending order, through the pair test.
@@ -86,20 +90,34 @@ void ResolveContactsFast(Verlet& p, int32_t) {
             q.fricap = h.fricap;
             *strayedEnd = j;
             strayedEnd += grid.OutsideItsCell(j);
-            if (!keep.Holds(m.X, m.Y)) {
-                const CellRange now = grid.Around(m.X, m.Y).With(around);
-                queue = TakeInNewCells(queue, now, around, g);
-                around = now;
-                keep = grid.Inside(around);
-            }
             // P has moved; only it and lane k have, so the lanes above k are
             // decided again from the four as loaded.
             may = four.MayTouch(m.X, m.Y, stepper) & (~uint32_t{0} << (k + 1));
         } while (may != 0);
+        // Only the fours to come need the range to hold P's reach: the lanes
+        // of this one were loaded already.
+        if (!keep.Holds(m.X, m.Y)) {
+            const CellRange now = grid.Around(m.X, m.Y).With(around);
+            queue = TakeInNewCells(queue, now, around, g);
+            around = now;
+            keep = grid.Inside(around);
+        }
     }
 done:
     m.Store(p);
     for (const int32_t* i = strayed.data(); i != strayedEnd; ++i) grid.Refile(*i);
+}
+
+}  // namespace
+
+void ResolveContactsFast(Verlet& p, int32_t) {
+    // A box test against a reach of 0 never passes.
+    if (!(CollisionReach > 0)) return;
+    if (nearBound > 0.0f) {
+        Resolve<NearFour>(p);
+    } else {
+        Resolve<FourLanes>(p);
+    }
 }
 
 void RefileAfterStep(int32_t index) { grid.TakeStep(grid.SlotOf(index)); }

@@ -22,19 +22,20 @@
 //   fours marking the words in use (physics/contact/index_queue.h), and come
 //   out in ascending order, which is registry order.
 // - Each four is decided at once, in the vector unit the processor has
-//   (physics/contact/four_test.h, physics/contact/lanes.h): the box test,
-//   the ID test and the squared distance against the pair test's bound, with
-//   the pair test's own float and double operations, so that every lane
-//   turned away is one the pair test turns away before its root. The rest of
-//   the pair test takes the lanes kept, in order; after a push, the lanes
-//   left are decided again from registers.
-// - The range of cells only grows through P's step. Whether P's reach has
-//   gone past it is four float comparisons against bounds found exactly,
-//   float by float, when the cells are planned; then the fours of the new
-//   cells above the current one join.
+//   (physics/contact/four_test.h, physics/contact/lanes.h), so that every
+//   lane turned away is one the pair test turns away. Where the widest pair
+//   of the pass lies inside the box test's bound, as CollisionReach makes
+//   it, that is the ID test and the squared distance in float against a
+//   bound just above the widest pair's; elsewhere the pair test's own
+//   operations up to its root. The pair test takes the lanes kept, in
+//   order; after a push, the lanes left are decided again from registers.
+// - The range of cells only grows through P's step, when a four's pushes
+//   have carried P's reach past it: four float comparisons against bounds
+//   found exactly, float by float, when the cells are planned. Then the
+//   fours of the new cells above the current one join.
 // - A partner is never visited twice in one step, so the partners pushed out
 //   of their cells are refiled when P is done.
-// Why it stays at two to two and a half times the search-free baseline
+// Why it stays at about twice the search-free baseline
 // (bench/contact_baseline.h), with the measurements: docs/performance.md.
 
 #include <cstddef>

@@ -70,8 +70,8 @@ void ContactGrid::Plan(int32_t reach) {
 
 // Rounding v - h and v + h to a double is monotonic in v, so the three
 // functions are; each gives 0 at -infinity and n - 1 at +infinity.
-template <class Cell>
-void ContactGrid::PlanEdges(Edges& e, int32_t n, Cell cell) const {
+template <class CellOfValue>
+void ContactGrid::PlanEdges(Edges& e, int32_t n, CellOfValue cell) const {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const double h = halfWidth_;
     for (std::vector<float>* v : {&e.file, &e.lower, &e.upper}) {
@@ -120,51 +120,82 @@ KeepBox ContactGrid::Inside(const CellRange& r) const {
     return {at(ex_.lower, r.x0), at(ey_.lower, r.y0), at(ex_.upper, r.x1 + 1), at(ey_.upper, r.y1 + 1)};
 }
 
-// A four's entry in the cell is found through the places of its other
-// slots, so filing and unfiling take no search of the cell.
-void ContactGrid::Append(int32_t cx, int32_t cy, int32_t i) {
-    std::vector<uint32_t>& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
-    Place& place = at_[static_cast<size_t>(i)];
-    place.cx = cx;
-    place.cy = cy;
-    const int32_t first = i & ~3;
-    for (int32_t s = first; s < first + 4; ++s) {
-        const Place& other = at_[static_cast<size_t>(s)];
-        if (s != i && other.cx == cx && other.cy == cy) {
-            place.at = other.at;
-            cell[static_cast<size_t>(other.at)] |= 1u << (i & 3);
-            return;
-        }
-    }
-    place.at = static_cast<int32_t>(cell.size());
-    cell.push_back(Entry(i >> 2, 1u << (i & 3)));
+namespace {
+
+// `yes` ? a : b, as masks: compilers turn the plain conditional into a
+// branch, and here it would go either way as often as not.
+inline int32_t Choose(bool yes, int32_t a, int32_t b) {
+    const int32_t mask = -static_cast<int32_t>(yes);
+    return (a & mask) | (b & ~mask);
+}
+inline uint32_t Choose(bool yes, uint32_t a, uint32_t b) {
+    const uint32_t mask = 0u - static_cast<uint32_t>(yes);
+    return (a & mask) | (b & ~mask);
 }
 
-// The last entry takes the place of one left empty, and its slots learn it.
-void ContactGrid::Remove(const Place& place, int32_t i) {
-    std::vector<uint32_t>& cell = cells_[static_cast<size_t>(place.cy * nx_ + place.cx)];
-    uint32_t& entry = cell[static_cast<size_t>(place.at)];
-    entry &= ~(1u << (i & 3));
-    if ((entry & 15) != 0) return;
-    const uint32_t moved = cell.back();
-    entry = moved;
-    for (uint32_t lanes = moved & 15; lanes != 0; lanes &= lanes - 1) {
-        const uint32_t slot = (moved >> 4) * 4 + static_cast<uint32_t>(std::countr_zero(lanes));
-        at_[slot].at = place.at;
+// A place's cell, both coordinates at once.
+inline uint64_t CellKey(int32_t cx, int32_t cy) {
+    return uint64_t{static_cast<uint32_t>(cx)} | uint64_t{static_cast<uint32_t>(cy)} << 32;
+}
+
+}  // namespace
+
+// Out of the way of Append, which keeps it in room to spare.
+void ContactGrid::Widen(Cell& cell) { cell.entries.resize(2 * cell.entries.size() + 4); }
+
+// A four's entry in the cell is found through the places of its other
+// slots, so filing and unfiling take no search of the cell, and neither
+// branches on what it finds: which way they go is no more foreseeable than
+// where the particles are.
+void ContactGrid::Append(int32_t cx, int32_t cy, int32_t i) {
+    Cell& cell = cells_[static_cast<size_t>(cy * nx_ + cx)];
+    if (static_cast<size_t>(cell.n) == cell.entries.size()) Widen(cell);
+    // The entry of another slot of the four filed here, or a new one. The
+    // slot's own place is not yet here: it is a gap's, or the cell it left.
+    int32_t at = cell.n;
+    const size_t first = static_cast<size_t>(i & ~3);
+    const uint64_t key = CellKey(cx, cy);
+    for (size_t k = 0; k < 4; ++k) {
+        const Place& other = at_[first + k];
+        at = Choose(CellKey(other.cx, other.cy) == key, other.at, at);
     }
-    cell.pop_back();
+    at_[static_cast<size_t>(i)] = {cx, cy, at};
+    const bool added = at == cell.n;
+    uint32_t& entry = cell.entries[static_cast<size_t>(at)];
+    entry = Choose(added, 0u, entry) | Entry(i >> 2, 1u << (i & 3));
+    cell.n += added;
+}
+
+// An entry left with no slot takes the cell's last one, and that one's slots
+// learn their new place.
+void ContactGrid::Remove(const Place& place, int32_t i) {
+    Cell& cell = cells_[static_cast<size_t>(place.cy * nx_ + place.cx)];
+    uint32_t& entry = cell.entries[static_cast<size_t>(place.at)];
+    entry &= ~(1u << (i & 3));
+    const bool emptied = (entry & 15) == 0;
+    const uint32_t last = cell.entries[static_cast<size_t>(cell.n - 1)];
+    entry = Choose(emptied, last, entry);
+    cell.n -= emptied;
+    const uint32_t moved = Choose(emptied, last & 15, 0u);
+    const size_t first = (last >> 4) * 4;
+    for (size_t k = 0; k < 4; ++k) {
+        int32_t& at = at_[first + k].at;
+        at = Choose((moved >> k & 1) != 0, place.at, at);
+    }
 }
 
 void ContactGrid::Rebuild(int32_t reach) {
     if (reach != plannedReach_) Plan(reach);
-    for (std::vector<uint32_t>& cell : cells_) cell.clear();
+    for (Cell& cell : cells_) cell.n = 0;
     const size_t slots = static_cast<size_t>(PlanSlots(VerletList, slotOf_));
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     FillGrowing(fours_, slots / 4, FourCopy{{kNaN, kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}, {}, {}, {}, {}, {}});
     FillGrowing(at_, slots, Place{});
     FillGrowing(records_, slots, static_cast<Verlet*>(nullptr));
+    widestSiz_ = -std::numeric_limits<float>::infinity();
     size_t i = 0;
     for (Verlet& v : VerletList) {
+        if (v.Siz > widestSiz_) widestSiz_ = v.Siz;
         const size_t k = static_cast<size_t>(slotOf_[i++]);
         records_[k] = &v;
         FourCopy& four = fours_[k >> 2];
@@ -202,7 +233,7 @@ size_t ContactGrid::Bytes() const {
     size_t bytes = cells_.capacity() * sizeof(cells_[0]) + slotOf_.capacity() * sizeof(int32_t) +
                    fours_.capacity() * sizeof(FourCopy) +
                    at_.capacity() * sizeof(Place) + records_.capacity() * sizeof(Verlet*);
-    for (const std::vector<uint32_t>& c : cells_) bytes += c.capacity() * sizeof(uint32_t);
+    for (const Cell& c : cells_) bytes += c.entries.capacity() * sizeof(uint32_t);
     for (const Edges* e : {&ex_, &ey_}) {
         bytes += (e->file.capacity() + e->lower.capacity() + e->upper.capacity()) * sizeof(float);
     }

@@ -25,6 +25,9 @@ public:
     // The slot of VerletList[index], and how many there are.
     int32_t SlotOf(int32_t index) const { return slotOf_[static_cast<size_t>(index)]; }
     int32_t Slots() const { return static_cast<int32_t>(4 * fours_.size()); }
+    // The largest Siz of the particles as rebuilt, not-a-number aside;
+    // -infinity when there are none. The step changes no Siz.
+    float WidestSiz() const { return widestSiz_; }
     // After the particle in slot `i` has taken its own step: takes its
     // position and friction from its record and files it where it is now.
     void TakeStep(int32_t i);
@@ -99,25 +102,37 @@ private:
     // A cell holds each four once, in no order: the four's number above
     // four bits that say which of its slots are filed there.
     static uint32_t Entry(int32_t g, uint32_t lanes) { return static_cast<uint32_t>(g) << 4 | lanes; }
+    // Its entries are the first `n`; the room after them lets filing write
+    // an entry without a branch on whether the four had one there.
+    struct Cell {
+        std::vector<uint32_t> entries;
+        int32_t n = 0;
+    };
     template <class F>
     void ForEachInCell(int32_t c, F& f) const {
-        for (const uint32_t e : cells_[static_cast<size_t>(c)]) f(static_cast<int32_t>(e >> 4), e & 15);
+        const Cell& cell = cells_[static_cast<size_t>(c)];
+        const uint32_t* e = cell.entries.data();
+        for (const uint32_t* end = e + cell.n; e != end; ++e) f(static_cast<int32_t>(*e >> 4), *e & 15);
     }
     // A growth takes the fours above `last` with a choice that needs no
     // branch: its caller adds a four or not, without one.
     template <class F>
     void ForEachAboveInCell(int32_t c, uint32_t last, F& f) const {
-        for (const uint32_t e : cells_[static_cast<size_t>(c)]) f(e > last, static_cast<int32_t>(e >> 4));
+        const Cell& cell = cells_[static_cast<size_t>(c)];
+        const uint32_t* e = cell.entries.data();
+        for (const uint32_t* end = e + cell.n; e != end; ++e) f(*e > last, static_cast<int32_t>(*e >> 4));
     }
     void Plan(int32_t reach);
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;
-    template <class Cell>
-    void PlanEdges(Edges& e, int32_t n, Cell cell) const;
+    template <class CellOfValue>
+    void PlanEdges(Edges& e, int32_t n, CellOfValue cell) const;
     void Append(int32_t cx, int32_t cy, int32_t i);
+    [[gnu::noinline, gnu::cold]] static void Widen(Cell& cell);
     void Remove(const Place& place, int32_t i);
 
     int32_t plannedReach_ = -1;
+    float widestSiz_ = 0.0f;
     double halfWidth_ = 0.0;  // of the box that holds every partner
     double x0_ = 0.0;
     double y0_ = 0.0;
@@ -126,7 +141,7 @@ private:
     int32_t ny_ = 0;
     Edges ex_;
     Edges ey_;
-    std::vector<std::vector<uint32_t>> cells_;  // Entry of each four
+    std::vector<Cell> cells_;  // Entry of each four
     std::vector<int32_t> slotOf_;  // by registry index
     // By slot.
     std::vector<FourCopy> fours_;

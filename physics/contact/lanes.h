@@ -44,6 +44,8 @@ inline F4 Splat(float x) { return {_mm_set1_ps(x)}; }
 inline I4 Splat(int32_t x) { return {_mm_set1_epi32(x)}; }
 inline D2 Splat(double x) { return {_mm_set1_pd(x)}; }
 inline F4 operator-(F4 a, F4 b) { return {_mm_sub_ps(a.v, b.v)}; }
+inline F4 operator+(F4 a, F4 b) { return {_mm_add_ps(a.v, b.v)}; }
+inline F4 operator*(F4 a, F4 b) { return {_mm_mul_ps(a.v, b.v)}; }
 // Clears the sign bit, as fabs does.
 inline F4 Abs(F4 a) { return {_mm_andnot_ps(_mm_set1_ps(-0.0f), a.v)}; }
 inline M4 operator<(F4 a, F4 b) { return {_mm_cmplt_ps(a.v, b.v)}; }
@@ -89,6 +91,8 @@ inline F4 Splat(float x) { return {vdupq_n_f32(x)}; }
 inline I4 Splat(int32_t x) { return {vdupq_n_s32(x)}; }
 inline D2 Splat(double x) { return {vdupq_n_f64(x)}; }
 inline F4 operator-(F4 a, F4 b) { return {vsubq_f32(a.v, b.v)}; }
+inline F4 operator+(F4 a, F4 b) { return {vaddq_f32(a.v, b.v)}; }
+inline F4 operator*(F4 a, F4 b) { return {vmulq_f32(a.v, b.v)}; }
 inline F4 Abs(F4 a) { return {vabsq_f32(a.v)}; }
 inline M4 operator<(F4 a, F4 b) { return {vcltq_f32(a.v, b.v)}; }
 inline M4 operator==(I4 a, I4 b) { return {vceqq_s32(a.v, b.v)}; }
@@ -129,6 +133,8 @@ inline F4 Splat(float x) { return {wasm_f32x4_splat(x)}; }
 inline I4 Splat(int32_t x) { return {wasm_i32x4_splat(x)}; }
 inline D2 Splat(double x) { return {wasm_f64x2_splat(x)}; }
 inline F4 operator-(F4 a, F4 b) { return {wasm_f32x4_sub(a.v, b.v)}; }
+inline F4 operator+(F4 a, F4 b) { return {wasm_f32x4_add(a.v, b.v)}; }
+inline F4 operator*(F4 a, F4 b) { return {wasm_f32x4_mul(a.v, b.v)}; }
 inline F4 Abs(F4 a) { return {wasm_f32x4_abs(a.v)}; }
 inline M4 operator<(F4 a, F4 b) { return {wasm_f32x4_lt(a.v, b.v)}; }
 inline M4 operator==(I4 a, I4 b) { return {wasm_i32x4_eq(a.v, b.v)}; }
@@ -167,6 +173,8 @@ inline F4 Splat(float x) { return {{x, x, x, x}}; }
 inline I4 Splat(int32_t x) { return {{x, x, x, x}}; }
 inline D2 Splat(double x) { return {{x, x}}; }
 inline F4 operator-(F4 a, F4 b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}}; }
+inline F4 operator+(F4 a, F4 b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
+inline F4 operator*(F4 a, F4 b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3]}}; }
 inline F4 Abs(F4 a) { return {{std::fabs(a.v[0]), std::fabs(a.v[1]), std::fabs(a.v[2]), std::fabs(a.v[3])}}; }
 inline M4 operator<(F4 a, F4 b) {
     uint32_t m = 0;
