@@ -132,6 +132,17 @@ Mover Stepper(float x, float y, float siz) {
     return Mover(v);
 }
 
+// The i-th four of a table of edge values: each lane a value on one axis and
+// a varied one on the other, a size from the table, and one lane in five of
+// the stepper's own ID.
+template <size_t Values, size_t Sizes>
+void EdgeFour(Lane (&four)[4], const float (&values)[Values], const float (&sizes)[Sizes], size_t i) {
+    for (size_t k = 0; k < 4; ++k) {
+        four[k] = {values[(i + k) % Values], values[(i + 3 * k) % Values], (i + k) % 5 == 0 ? 1 : 2,
+                   sizes[(i + k) % Sizes]};
+    }
+}
+
 TEST(FourLanes, EveryLaneGivesTheVerdictOfThePairTestBeforeItsRoot) {
     SCOPED_TRACE(lanes::kUnit);
     const float bound = BoxBound(43);
@@ -145,15 +156,9 @@ TEST(FourLanes, EveryLaneGivesTheVerdictOfThePairTestBeforeItsRoot) {
         for (const float cy : centres) {
             for (const float siz : sizes) {
                 const Mover p = Stepper(cx, cy, siz);
-                // Every value in every lane on one axis, a varied one on the
-                // other; every size, and one lane of the stepper's own ID.
                 for (size_t i = 0; i < std::size(values); ++i) {
                     Lane four[4];
-                    for (int k = 0; k < 4; ++k) {
-                        const size_t at = i + static_cast<size_t>(k);
-                        four[k] = {values[at % std::size(values)], values[(i + 3 * static_cast<size_t>(k)) % std::size(values)],
-                                   (i + static_cast<size_t>(k)) % 5 == 0 ? 1 : 2, sizes[at % std::size(sizes)]};
-                    }
+                    EdgeFour(four, values, sizes, i);
                     const uint32_t may = Decided(four, p, bound);
                     ASSERT_EQ(may, ExpectedLanes(four, p, bound)) << cx << ", " << cy << " size " << siz << ", set " << i;
                     ASSERT_EQ(PushedLanes(four, p, bound) & ~may, 0u) << cx << ", " << cy << " size " << siz;
@@ -262,11 +267,7 @@ TEST(NearFour, KeepsEveryLaneThePairTestPushesAndFewOthers) {
                 const Mover p = Stepper(cx, cy, siz);
                 for (size_t i = 0; i < std::size(values); ++i) {
                     Lane four[4];
-                    for (int k = 0; k < 4; ++k) {
-                        const size_t at = i + static_cast<size_t>(k);
-                        four[k] = {values[at % std::size(values)], values[(i + 3 * static_cast<size_t>(k)) % std::size(values)],
-                                   (i + static_cast<size_t>(k)) % 5 == 0 ? 1 : 2, sizes[at % std::size(sizes)]};
-                    }
+                    EdgeFour(four, values, sizes, i);
                     ExpectNearKeepsWhatThePairTestPushes(four, p, widest, 43, "edge values");
                 }
             }
