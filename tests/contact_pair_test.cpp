@@ -132,6 +132,18 @@ Mover Stepper(float x, float y, float siz) {
     return Mover(v);
 }
 
+// A lane of size `siz` at the contact distance from `p` in a random
+// direction, moved a few floats either way, where the verdict flips.
+Lane LaneAtContact(TestRandom& random, const Mover& p, float siz) {
+    const double r = double(p.Siz) + double(siz);
+    const double angle = random.Uniform(0, 6.2831855f);
+    float dx = static_cast<float>(r * std::cos(angle));
+    float dy = static_cast<float>(r * std::sin(angle));
+    for (int n = static_cast<int>(random.Below(7)); n > 0; --n) dx = std::nextafter(dx, kInf);
+    for (int n = static_cast<int>(random.Below(7)); n > 0; --n) dy = std::nextafter(dy, -kInf);
+    return {p.X - dx, p.Y - dy, 2, siz};
+}
+
 // The i-th four of a table of edge values: each lane a value on one axis and
 // a varied one on the other, a size from the table, and one lane in five of
 // the stepper's own ID.
@@ -179,18 +191,7 @@ TEST(FourLanes, TheDistanceBoundFlipsWhereThePairTestsDoes) {
         const float siz = random.Uniform(0, 22);
         const Mover p = Stepper(random.Uniform(-400, 400), random.Uniform(-400, 400), siz);
         Lane four[4];
-        for (Lane& q : four) {
-            q.Siz = random.Uniform(0, 22);
-            const double r = double(siz) + double(q.Siz);
-            const double angle = random.Uniform(0, 6.2831855f);
-            float dx = static_cast<float>(r * std::cos(angle));
-            float dy = static_cast<float>(r * std::sin(angle));
-            for (int n = static_cast<int>(random.Below(7)); n > 0; --n) dx = std::nextafter(dx, kInf);
-            for (int n = static_cast<int>(random.Below(7)); n > 0; --n) dy = std::nextafter(dy, -kInf);
-            q.x = p.X - dx;
-            q.y = p.Y - dy;
-            q.ID = 2;
-        }
+        for (Lane& q : four) q = LaneAtContact(random, p, random.Uniform(0, 22));
         const uint32_t may = Decided(four, p, bound);
         ASSERT_EQ(may, ExpectedLanes(four, p, bound)) << i;
         ASSERT_EQ(PushedLanes(four, p, bound) & ~may, 0u) << i;
@@ -281,18 +282,7 @@ TEST(NearFour, KeepsEveryLaneThePairTestPushesAndFewOthers) {
         const float widest = tiny ? std::numeric_limits<float>::denorm_min() * float(1 + random.Below(8)) : 21.0f;
         const Mover p = Stepper(tiny ? 0.0f : random.Uniform(-400, 400), 0.0f, widest);
         Lane four[4];
-        for (Lane& q : four) {
-            q.Siz = widest;
-            const double r = double(widest) + double(widest);
-            const double angle = random.Uniform(0, 6.2831855f);
-            float dx = static_cast<float>(r * std::cos(angle));
-            float dy = static_cast<float>(r * std::sin(angle));
-            for (int n = static_cast<int>(random.Below(7)); n > 0; --n) dx = std::nextafter(dx, kInf);
-            for (int n = static_cast<int>(random.Below(7)); n > 0; --n) dy = std::nextafter(dy, -kInf);
-            q.x = p.X - dx;
-            q.y = p.Y - dy;
-            q.ID = 2;
-        }
+        for (Lane& q : four) q = LaneAtContact(random, p, widest);
         ExpectNearKeepsWhatThePairTestPushes(four, p, widest, 1 + static_cast<int32_t>(2.0f * widest), "contact distance");
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/png/raw_deflate.h"
 #include "platform/scripted/scripted_platform.h"
 #include "session/recorder.h"
+#include "tests/replay_run.h"
 #include "tests/test_random.h"
 #include "tools/common/base64url.h"
 #include "tools/replay/recording_link.h"
@@ -25,30 +26,7 @@
 
 namespace {
 
-struct ReplayRun {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadBack(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    std::fclose(f);
-    return text;
-}
-
-ReplayRun Replay(const std::vector<std::string>& args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    ReplayRun r;
-    r.status = RunReplay(args, out, err);
-    r.out = ReadBack(out);
-    r.err = ReadBack(err);
-    return r;
-}
+ReplayRun Replay(const std::vector<std::string>& args) { return CaughtReplay(args); }
 
 std::string Write(const std::string& name, const std::string& text) {
     const std::string path = ::testing::TempDir() + name;

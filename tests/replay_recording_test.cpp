@@ -17,34 +17,13 @@
 #include "platform/png/png_decode.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/gif_read.h"
+#include "tests/replay_run.h"
 #include "tools/replay/drawn/sdl_drawing.h"
 #include "tools/replay/replay.h"
 
 namespace {
 
-struct ReplayRun {
-    int status = 0;
-    std::string err;
-};
-
-std::string ReadBack(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    std::fclose(f);
-    return text;
-}
-
-ReplayRun Replay(const std::vector<std::string>& args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    ReplayRun r;
-    r.status = RunReplay(args, out, err, SdlReplayDrawing());
-    ReadBack(out);
-    r.err = ReadBack(err);
-    return r;
-}
+ReplayRun Replay(const std::vector<std::string>& args) { return CaughtReplay(args, SdlReplayDrawing()); }
 
 std::string Write(const std::string& name, const std::string& text) {
     const std::string path = ::testing::TempDir() + name;

@@ -13,24 +13,9 @@
 
 #include "platform/png/png_decode.h"
 #include "tests/frame_digests.h"
+#include "tests/replay_run.h"
 
 namespace {
-
-struct ReplayRun {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadBack(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    return text;
-}
 
 std::string WriteScript(const std::string& name, const std::string& text) {
     const std::string path = ::testing::TempDir() + name;
@@ -38,15 +23,7 @@ std::string WriteScript(const std::string& name, const std::string& text) {
     return path;
 }
 
-ReplayRun Replay(std::vector<std::string> args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    ReplayRun r;
-    r.status = RunReplay(args, out, err, SdlReplayDrawing());
-    r.out = ReadBack(out);
-    r.err = ReadBack(err);
-    return r;
-}
+ReplayRun Replay(const std::vector<std::string>& args) { return CaughtReplay(args, SdlReplayDrawing()); }
 
 std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
     std::vector<std::string> lines;
