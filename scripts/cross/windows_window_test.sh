@@ -48,6 +48,18 @@ start_exe() {
   shift
   start_program wine "$dir/$exe" "$@" && focus_window
 }
+# The recorder's status after Escape, with one exception: once in several
+# runs of the whole test command (never in ten runs of this test alone under
+# load) its wine process ended by SIGKILL, status 137, after Escape, though
+# nothing here sends one. Its Windows exit code is then lost, so what it left
+# is judged instead: the checks that follow still fail if it ended before
+# the recording was whole and in place.
+escaped() {
+  if [ "$status" = 137 ]; then
+    echo "note: $1 ended by SIGKILL after Escape (status 137); judged by what it left"
+    status=0
+  fi
+}
 # wine's lines end in a carriage return, as Windows' do.
 # The first lines of what the program under test wrote to stderr.
 err() { head -n 3 "$work/err.log" | tr -d '\r'; }
@@ -95,6 +107,7 @@ if start_exe tumble-record.exe win.rec; then
   app_pid=$first
   focus_window
   hold_escape_until_exit 20
+  escaped tumble-record.exe
   frames=$(sed -n 's/^frames //p' win.rec)
   verdict=$("$native" win.rec 2>&1)
   if [ "$status" != 0 ]; then
