@@ -14,7 +14,7 @@
 // - The slots follow registry order with gaps, so that each body of up to
 //   four particles fills one four, 4g to 4g + 3 (physics/contact/slot_plan.h):
 //   a box's four corners are one four.
-// - A grid of cells as wide as CollisionReach (physics/contact/grid.h)
+// - A grid of cells twice as wide as CollisionReach (physics/contact/grid.h)
 //   holds in each cell, in no order, every four with a slot filed there,
 //   once, with the lanes filed there.
 // - P's candidates are the fours in the cells P's box test can reach from
