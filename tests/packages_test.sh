@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installer (scripts/lib/packages.sh) against stand-ins: its archive check
-# against an apt-cache that says more than a pipe holds, and the deb-src
+# against an apt-cache that says more than a pipe holds, its installed check
+# for a machine of two architectures, and the deb-src
 # entries it adds for a table of apt folders, the way machines keep them.
 # Usage: packages_test.sh PACKAGES_SCRIPT
 set -uo pipefail
@@ -40,6 +41,41 @@ in_archive_says() {
 check "a package with a candidate is in the archive, however long apt-cache's answer" "$(in_archive_says offered)" yes
 check "a package whose candidate is (none) is not" "$(in_archive_says absent)" no
 check "a package apt-cache does not know is not" "$(in_archive_says unknown)" no
+
+# --- the installed check --------------------------------------------------------------
+# dpkg-query as it answers for a package held for one architecture or two,
+# for none, or only as configuration files left behind; the machine is amd64.
+cat >"$work/bin/dpkg-query" <<'FAKE'
+#!/usr/bin/env bash
+# dpkg-query -W -f=FORMAT NAME: FORMAT once for each architecture NAME is held for.
+format=${2#-f=}
+case "$3" in
+  both) held=("install ok installed amd64" "install ok installed arm64") ;;
+  foreign | foreign:arm64) held=("install ok installed arm64") ;;
+  free) held=("install ok installed all") ;;
+  removed) held=("deinstall ok config-files amd64") ;;
+  *) echo "dpkg-query: no packages found matching $3" >&2; exit 1 ;;
+esac
+for h in "${held[@]}"; do
+  line=${format//'${Status}'/${h% *}}
+  printf '%b' "${line//'${Architecture}'/${h##* }}"
+done
+FAKE
+cat >"$work/bin/dpkg" <<'FAKE'
+#!/usr/bin/env bash
+[ "$1" = --print-architecture ] && echo amd64
+FAKE
+chmod +x "$work/bin/dpkg-query" "$work/bin/dpkg"
+installed_says() {
+  PATH=$work/bin:$PATH bash -c 'set -euo pipefail; fail() { echo "fail: $*"; exit 1; }; . "$1"
+    if installed "$2"; then echo yes; else echo no; fi' check "$installer" "$1" 2>&1
+}
+for c in "both:held for this architecture and another:yes" "foreign:held only for another architecture:no" \
+  "free:held for no architecture:yes" "removed:removed, its configuration left:no" "absent:never installed:no" \
+  "foreign:arm64:asked for by its architecture:yes"; do
+  name=${c%:*:*} rest=${c#"$name":}
+  check "a package ${rest%:*} is installed: ${c##*:}" "$(installed_says "$name")" "${c##*:}"
+done
 
 # --- Debian's source lists ------------------------------------------------------------
 # Each case is an apt folder: files given as NAME=CONTENT (\n for a line
