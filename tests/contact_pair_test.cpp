@@ -155,6 +155,27 @@ void EdgeFour(Lane (&four)[4], const float (&values)[Values], const float (&size
     }
 }
 
+// check(p, four, i) for a stepper at every pair of `centres` with every
+// size, against the four EdgeFour makes from each set i of `values`; stops
+// at the first fatal failure, as the loops written out would.
+template <size_t Values, size_t Centres, size_t Sizes, class Check>
+void ForEachEdgeFour(const float (&values)[Values], const float (&centres)[Centres], const float (&sizes)[Sizes],
+                     Check check) {
+    for (const float cx : centres) {
+        for (const float cy : centres) {
+            for (const float siz : sizes) {
+                const Mover p = Stepper(cx, cy, siz);
+                for (size_t i = 0; i < Values; ++i) {
+                    Lane four[4];
+                    EdgeFour(four, values, sizes, i);
+                    check(p, four, i);
+                    if (::testing::Test::HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
 TEST(FourLanes, EveryLaneGivesTheVerdictOfThePairTestBeforeItsRoot) {
     SCOPED_TRACE(lanes::kUnit);
     const float bound = BoxBound(43);
@@ -164,21 +185,12 @@ TEST(FourLanes, EveryLaneGivesTheVerdictOfThePairTestBeforeItsRoot) {
     const float sizes[] = {21.333334f, 0.0f, -0.0f, -30.0f, 3e7f, std::numeric_limits<float>::denorm_min(),
                            std::numeric_limits<float>::max(), kInf, -kInf, kNaN};
     int decided = 0;
-    for (const float cx : centres) {
-        for (const float cy : centres) {
-            for (const float siz : sizes) {
-                const Mover p = Stepper(cx, cy, siz);
-                for (size_t i = 0; i < std::size(values); ++i) {
-                    Lane four[4];
-                    EdgeFour(four, values, sizes, i);
-                    const uint32_t may = Decided(four, p, bound);
-                    ASSERT_EQ(may, ExpectedLanes(four, p, bound)) << cx << ", " << cy << " size " << siz << ", set " << i;
-                    ASSERT_EQ(PushedLanes(four, p, bound) & ~may, 0u) << cx << ", " << cy << " size " << siz;
-                    decided += may != 0;
-                }
-            }
-        }
-    }
+    ForEachEdgeFour(values, centres, sizes, [&](const Mover& p, const Lane (&four)[4], size_t i) {
+        const uint32_t may = Decided(four, p, bound);
+        ASSERT_EQ(may, ExpectedLanes(four, p, bound)) << p.X << ", " << p.Y << " size " << p.Siz << ", set " << i;
+        ASSERT_EQ(PushedLanes(four, p, bound) & ~may, 0u) << p.X << ", " << p.Y << " size " << p.Siz;
+        decided += may != 0;
+    });
     EXPECT_GT(decided, 0);
 }
 
@@ -262,18 +274,9 @@ TEST(NearFour, KeepsEveryLaneThePairTestPushesAndFewOthers) {
                             85.99999f, 1e19f, 1e30f, std::numeric_limits<float>::max(), kInf, -kInf, kNaN};
     const float centres[] = {0.0f, 43.0f, -42.999996f, 1e19f, kInf, kNaN};
     const float sizes[] = {widest, 10.0f, 0.0f, -30.0f, std::numeric_limits<float>::denorm_min(), -kInf, kNaN};
-    for (const float cx : centres) {
-        for (const float cy : centres) {
-            for (const float siz : sizes) {
-                const Mover p = Stepper(cx, cy, siz);
-                for (size_t i = 0; i < std::size(values); ++i) {
-                    Lane four[4];
-                    EdgeFour(four, values, sizes, i);
-                    ExpectNearKeepsWhatThePairTestPushes(four, p, widest, 43, "edge values");
-                }
-            }
-        }
-    }
+    ForEachEdgeFour(values, centres, sizes, [&](const Mover& p, const Lane (&four)[4], size_t) {
+        ExpectNearKeepsWhatThePairTestPushes(four, p, widest, 43, "edge values");
+    });
     // Offsets a few floats either side of the widest pair's distance, where
     // the margin lies, and sizes down to the subnormal.
     TestRandom random(17);

@@ -34,20 +34,17 @@ with_package_lock() {
 # Whole answers are read into variables before they are matched: a reader
 # that stops at its first match (grep -q) would end the writer with SIGPIPE,
 # which pipefail reports as a failure.
-# A NAME without an architecture is the machine's own or an architecture-free
-# one: dpkg answers for every architecture it holds NAME in, and NAME held
-# only for another one (libsdl2-dev:arm64) does not build for this one.
+# NAME:ARCH is held for ARCH; a NAME without one for the machine's own
+# architecture or none: dpkg answers for every architecture it holds NAME in,
+# and NAME held only for another one (libsdl2-dev:arm64) does not build for
+# this one.
 installed() {
-  local answer native
-  if [[ $1 == *:* ]]; then
-    answer=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) || return 1
-    [ "$answer" = "install ok installed" ]
-    return
-  fi
+  local answer arch
+  arch=$(dpkg --print-architecture)
+  [[ $1 == *:* ]] && arch=${1##*:}
   answer=$(dpkg-query -W -f='${Status} ${Architecture}\n' "$1" 2>/dev/null) || return 1
-  native=$(dpkg --print-architecture)
   answer=$'\n'$answer$'\n'
-  [[ $answer == *$'\n'"install ok installed $native"$'\n'* || $answer == *$'\n'"install ok installed all"$'\n'* ]]
+  [[ $answer == *$'\n'"install ok installed $arch"$'\n'* || $answer == *$'\n'"install ok installed all"$'\n'* ]]
 }
 
 # True when the archive offers a version of package NAME (or NAME:ARCH).
