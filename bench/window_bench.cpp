@@ -1,7 +1,9 @@
 // The real program in its window: the SDL platform tumble runs, with its
 // window, its renderer as tumble chooses it, its queries, event handling and
 // frame timer. Boxes are dropped by Space presses put on SDL's own event
-// queue, at most one a frame, and at each size runs of frames are measured:
+// queue, one a frame, where the seed the page's benchmark uses too puts them
+// (each size's line ends with a fingerprint of the heap, which the page's
+// run prints as well), and at each size runs of frames are measured:
 // the work per frame (all of it but the timer's wait) and the interval
 // between presents. Beside them, from the same frames of the same world: the
 // physics against a quiet platform, and the frames drawn into memory by
@@ -25,6 +27,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -38,6 +41,8 @@
 #include "tools/common/partial_file.h"
 #include "platform/sdl/testing/key_taps.h"
 #include "platform/sdl/window.h"
+#include "session/world_digest.h"
+#include "tools/common/drop_seed.h"
 
 namespace {
 
@@ -66,8 +71,8 @@ bool ParseSizes(int argc, char** argv, std::vector<int>& sizes) {
 
 int Boxes() { return BoxCounter - 2; }
 
-// Presses Space until `boxes` boxes have been dropped; a new press is queued
-// once the last one has dropped its box, so no two land in one frame.
+// Presses Space until `boxes` boxes have been dropped, one a frame; a new
+// press is queued once the last one has dropped its box.
 bool DropUntil(int boxes, FrameClock& clock, std::string& why) {
     int tapped = -1;
     int reported = Boxes();
@@ -75,6 +80,10 @@ bool DropUntil(int boxes, FrameClock& clock, std::string& why) {
         if (Boxes() != tapped) {
             if (!PushKeyTap(KeySpace, why)) return false;
             tapped = Boxes();
+            // A query sees an event once it has waited the queries' bound, so
+            // after that wait every press drops its box in the next frame, as
+            // in the page, and the two build the same heap from one seed.
+            std::this_thread::sleep_for(SdlInput::kFreshness);
         }
         clock.FrameBegin();
         RunFrame();
@@ -227,6 +236,7 @@ int main(int argc, char** argv) {
         fileMaxMs = std::max(fileMaxMs, ms);
         ++fileFrames;
     });
+    window->SeedRandom(kBenchDropSeed);
     std::vector<Row> rows;
     for (int boxes : sizes) {
         if (!DropUntil(boxes, clock, why)) {
@@ -235,11 +245,13 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "measuring %d boxes\n", boxes);
         rows.push_back(Measure(boxes, *window, recorder, clock, sides));
+        const WorldDigest heap = DigestWorld();
         std::fprintf(stderr,
                      "  work %.2f ms, interval %.2f ms, physics alone %.2f ms, software drawing %.2f ms, "
-                     "recorded %.2f ms; means: work %.2f ms, recorded %.2f ms\n",
+                     "recorded %.2f ms; means: work %.2f ms, recorded %.2f ms; heap %08x%08x\n",
                      rows.back().work, rows.back().interval, rows.back().physics, rows.back().softwareDrawing,
-                     rows.back().recorded, rows.back().workMean, rows.back().recordedMean);
+                     rows.back().recorded, rows.back().workMean, rows.back().recordedMean, heap.verlets[0],
+                     heap.verlets[1]);
     }
     PrintTable(rows);
     FramePhaseObserver = nullptr;

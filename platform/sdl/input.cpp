@@ -91,12 +91,33 @@ void SdlInput::Polled() {
 
 void SdlInput::HandlePending() {
     Polled();
+    queued_ = !watched_;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(event);
 }
 
-void SdlInput::HandleQueued() {
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) HandlePending();
+namespace {
+
+// SDL calls it for each event it is about to queue. Every poll that finds
+// the queue's end puts a sentinel of SDL's own on it first, which no query
+// needs to see.
+int SDLCALL Queued(void* flag, SDL_Event* event) {
+    if (event->type != SDL_POLLSENTINEL) *static_cast<bool*>(flag) = true;
+    return 0;
+}
+
+}  // namespace
+
+void SdlInput::Watch() {
+    if (watched_) return;
+    SDL_AddEventWatch(Queued, &queued_);
+    watched_ = true;
+    queued_ = true;
+}
+
+SdlInput::~SdlInput() {
+    // SDL_Quit forgets every watch itself; this covers an input that goes first.
+    if (watched_) SDL_DelEventWatch(Queued, &queued_);
 }
 
 void SdlInput::WaitAndHandle(uint32_t ms) {

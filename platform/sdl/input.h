@@ -23,20 +23,30 @@ public:
     void Handle(const SDL_Event& event);
     // Handles every event already queued, without waiting.
     void HandlePending();
-    // The same, once SDL's queue says it holds an event. In a page, events
-    // reach the queue only while the program waits, and telling the time is
-    // a call out to the page, where looking at the queue is not.
-    void HandleQueued();
     // What a query calls first: handles the queued events unless that was
     // done less than kFreshness ago. Inline: the particle pass makes four
     // queries per particle, and telling the time is most of their cost.
+    //
+    // In a page, events reach the queue only while the program waits, and
+    // the wait handles them before it returns; what else comes between two
+    // waits the program queued itself. So a query there looks at a flag that
+    // SDL's queue sets as an event goes in (see Watch), not at the queue:
+    // asking SDL is a chain of calls, some 64,000 times a frame at 2000
+    // boxes, and telling the time is a call out to the page.
     void Refresh() {
 #if defined(__EMSCRIPTEN__)
-        HandleQueued();
+        if (queued_) HandlePending();
 #else
         if (sincePoll_.Passed()) HandlePending();
 #endif
     }
+    // Has SDL tell this input of every event put on its queue from now until
+    // SDL stops or the input goes. The window's platform asks it in a page.
+    void Watch();
+    // Whether an event may have come onto the queue since it was last
+    // emptied; always true before Watch.
+    bool MayHaveQueued() const { return queued_; }
+    ~SdlInput();
     // Waits up to `ms` for an event and handles it, with those queued before it.
     void WaitAndHandle(uint32_t ms);
 
@@ -47,6 +57,8 @@ private:
 
     InputState state_;
     ElapsedCheck sincePoll_{kFreshness};
+    bool watched_ = false;
+    bool queued_ = true;  // an event may have been queued since the queue was last emptied
 };
 
 // How many times the display has been asked for events since the program

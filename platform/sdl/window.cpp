@@ -155,6 +155,9 @@ public:
         // the window's close box alone must not end it.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (!OpenDisplay(why)) return false;
+#if defined(__EMSCRIPTEN__)
+        input_.Watch();
+#endif
         started_ = true;
         return true;
     }

@@ -194,6 +194,35 @@ TEST_F(SdlInputTest, RefreshAsksTheDisplayAtMostOncePerInterval) {
     EXPECT_LE(static_cast<double>(polls), intervals + 1.0);
 }
 
+// What a page's queries look at instead of the queue: every event the
+// program queues, and not the sentinel SDL queues itself when a poll reaches
+// the queue's end.
+TEST_F(SdlInputTest, AWatchedQueueTellsOfEveryEventQueuedSinceItWasEmptied) {
+    EXPECT_TRUE(input.MayHaveQueued());  // unwatched: anything may have come
+    input.Watch();
+    input.HandlePending();
+    EXPECT_FALSE(input.MayHaveQueued());
+    input.HandlePending();  // a poll of the empty queue
+    EXPECT_FALSE(input.MayHaveQueued());
+    Tap(' ');
+    EXPECT_TRUE(input.MayHaveQueued());
+    input.HandlePending();
+    EXPECT_FALSE(input.MayHaveQueued());
+    EXPECT_EQ(input.State().TakeHits(32), 1);
+}
+
+// An input that goes before SDL stops is told of nothing more.
+TEST_F(SdlInputTest, AnInputThatGoesStopsWatching) {
+    {
+        SdlInput gone;
+        gone.Watch();
+    }
+    input.Watch();
+    input.HandlePending();
+    Tap(' ');  // would write to the input gone, were it still watching
+    EXPECT_TRUE(input.MayHaveQueued());
+}
+
 TEST_F(SdlInputTest, EveryHandlingCountsAsOnePoll) {
     const int64_t before = DisplayPolls();
     input.HandlePending();

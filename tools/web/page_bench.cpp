@@ -1,10 +1,12 @@
 // tumble's frames measured in the page, as the window benchmark measures
 // them on the desktop: the program users run in the page (its SDL back end
 // on the page's canvas, its queries, its frame timer), boxes dropped by Space
-// presses put on SDL's own event queue, at most one a frame. At each size,
-// rounds of frames give the work per frame (the frame less the timer's wait),
-// the interval from one present to the next and the frame's physics. The
-// clock is steady_clock, performance.now() in a browser.
+// presses put on SDL's own event queue, one a frame, where the window
+// benchmark's seed puts them, so that both build the same heap (each size's
+// line ends with a fingerprint of it). At each size, rounds of frames give
+// the work per frame (the frame less the timer's wait), the interval from one
+// present to the next and the frame's physics. The clock is steady_clock,
+// performance.now() in a browser.
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,8 @@
 #include "platform/sdl/testing/key_taps.h"
 #include "platform/sdl/window.h"
 #include "session/script.h"
+#include "session/world_digest.h"
+#include "tools/common/drop_seed.h"
 #include "tools/common/frame_timing.h"
 #include "tools/replay/drawn/seek_measure.h"
 #include "tools/replay/replay.h"
@@ -117,6 +121,7 @@ extern "C" int tumble_measure(const char* sizesText) {
         std::fprintf(stderr, "tumble: %s\n", why.c_str());
         return 1;
     }
+    SeedRandom(kBenchDropSeed);
     FrameClock clock;
     FramePhaseObserver = &clock;
     std::vector<Row> rows;
@@ -127,8 +132,9 @@ extern "C" int tumble_measure(const char* sizesText) {
             std::fprintf(stderr, "tumble: %s\n", why.c_str());
             return 1;
         }
-        std::printf("measured %d boxes: work %.2f ms, interval %.2f ms, physics %.2f ms\n", boxes, rows.back().work,
-                    rows.back().interval, rows.back().physics);
+        const WorldDigest heap = DigestWorld();
+        std::printf("measured %d boxes: work %.2f ms, interval %.2f ms, physics %.2f ms; heap %08x%08x\n", boxes,
+                    rows.back().work, rows.back().interval, rows.back().physics, heap.verlets[0], heap.verlets[1]);
     }
     FramePhaseObserver = nullptr;
     std::printf("renderer: %s\n", WindowRendererName().c_str());
