@@ -53,9 +53,10 @@ void PrintSummary() {
     std::printf("|--------|");
     for (int c = 0; c < 6; ++c) std::printf("------------|");
     std::printf("\n");
-    for (const auto& [boxes, cells] : table) {
-        // A structured binding is not captured by clang before 16.
-        const auto& row = cells;
+    for (const auto& entry : table) {
+        // Not a structured binding: clang before 16 cannot capture one.
+        const int boxes = entry.first;
+        const auto& row = entry.second;
         auto at = [&](Column c) { return row[static_cast<size_t>(c)]; };
         std::printf("| %6d |", boxes);
         Cell(at(Column::PhysicsLiteral));
