@@ -36,9 +36,12 @@ trap 'rm -rf "$out"' EXIT
 
 # Milliseconds of the fast contact step at 1000 boxes on processor $1.
 probe() {
+  local ms
   taskset -c "$1" "$bench" --benchmark_filter='BM_Baseline/1000/' >"$out/probe" 2>&1 ||
     fail "the probe failed on processor $1: $(tail -n 1 "$out/probe")"
-  sed -nE 's|^BM_Baseline/1000/.*manual_time +([0-9.]+) ms.*|\1|p' "$out/probe"
+  ms=$(sed -nE 's|^BM_Baseline/1000/.*manual_time +([0-9.]+) ms.*|\1|p' "$out/probe")
+  [[ -n $ms ]] || fail "the probe printed no time on processor $1"
+  echo "$ms"
 }
 
 quickest() {
@@ -62,10 +65,10 @@ descendants() {
   done
 }
 
-# Until $1 ends, keeps thread $2 on processor $3 and every other thread
-# under $1 off it: the thread that steps the physics has the processor to
-# itself, in the window as in the page. $2 may be a command that prints the
-# thread once it is there.
+# Until process $1 ends, keeps one thread under it on processor $3 and every
+# other thread under it off it, so that the thread that steps the physics
+# has the processor to itself, in the window as in the page. $2 names the
+# function that prints that thread once it is there.
 isolate() {
   local root=$1 find=$2 cpu=$3 main="" seen=" " others="" c p t tid
   for ((c = 0; c < cpus; c++)); do
