@@ -1,6 +1,7 @@
 // Any bytes as what a link carries: taken as raw deflate, they inflate
 // whole within the bound or are refused, never past it; written in base64url
-// and read as a link, they give the same text or one line saying why not;
+// and read as a link, they give the same text (or, past this bound, more than
+// it) or one line saying why not;
 // taken as the link's characters themselves, the same. The thinning keeps
 // every line that is not a digest.
 
@@ -44,7 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string text, why;
     if (ReadLink("https://x/watch.html#r=" + EncodeBase64Url(bytes), text, why)) {
-        FUZZ_CHECK(verdict == Inflated::Whole && text == inflated, "the link read other text than its data");
+        // A link's bound is far above this target's: data past this one's
+        // may still open as a link.
+        FUZZ_CHECK(verdict == Inflated::Whole ? text == inflated
+                                              : verdict == Inflated::TooLarge && text.size() > kBound,
+                   "the link read other text than its data");
     } else {
         CheckReason(why);
     }
