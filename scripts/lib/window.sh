@@ -95,17 +95,9 @@ stop_xvfb() {
   xvfb_pid=
 }
 
-# PID and every process below it: a program started through a terminal or a
-# shell runs as a child of the process the test knows.
-process_tree() {
-  local pid
-  for pid in "$@"; do
-    echo "$pid"
-    # ps prints one number a line, which the shell splits into arguments.
-    # shellcheck disable=SC2046
-    process_tree $(ps -o pid= --ppid "$pid" 2>/dev/null)
-  done
-}
+# process_tree PID: a program started through a terminal or a shell runs as
+# a child of the process the test knows.
+. "$(dirname "${BASH_SOURCE[0]}")/process_tree.sh"
 
 # The first mapped window owned by the process PID or a process below it.
 # Only a mapped window counts: the program shows its window once it is ready.

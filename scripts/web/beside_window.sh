@@ -15,6 +15,7 @@
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/../.."
+. scripts/lib/process_tree.sh
 fail() {
   echo "scripts/web/beside_window.sh: $*" >&2
   exit 1
@@ -44,6 +45,7 @@ probe() {
   echo "$ms"
 }
 
+# The quickest processor, and its probe's time.
 quickest() {
   local c t best=0 bestT=""
   for ((c = 0; c < cpus; c++)); do
@@ -53,16 +55,7 @@ quickest() {
       bestT=$t
     fi
   done
-  echo "$best"
-}
-
-# The processes started under $1, all generations.
-descendants() {
-  local child
-  for child in $(pgrep -P "$1" || true); do
-    echo "$child"
-    descendants "$child"
-  done
+  echo "$best $bestT"
 }
 
 # Until process $1 ends, keeps one thread under it on processor $3 and every
@@ -76,7 +69,7 @@ isolate() {
   done
   while kill -0 "$root" 2>/dev/null; do
     [[ -n $main ]] || main=$($find "$root")
-    for p in "$root" $(descendants "$root"); do
+    for p in $(process_tree "$root"); do
       for t in "/proc/$p/task"/*; do
         tid=${t##*/}
         [[ $seen == *" $tid "* ]] && continue
@@ -95,7 +88,7 @@ isolate() {
 # The window benchmark's process under $1.
 window_thread() {
   local p
-  for p in $(descendants "$1"); do
+  for p in $(process_tree "$1"); do
     [[ $(cat "/proc/$p/comm" 2>/dev/null) == tumble_window_b* ]] && echo "$p" && return
   done
   true
@@ -104,7 +97,7 @@ window_thread() {
 # The main thread of the page's renderer under $1.
 page_thread() {
   local p
-  for p in $(descendants "$1"); do
+  for p in $(process_tree "$1"); do
     grep -qa -- '--type=renderer' "/proc/$p/cmdline" 2>/dev/null && echo "$p" && return
   done
   true
@@ -122,8 +115,8 @@ field() {
 printf '| pair | processor | probe, ms | window work | page work | page / window | window physics | page physics | probe after |\n'
 printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
 for ((i = 1; i <= pairs; i++)); do
-  cpu=$(quickest)
-  before=$(probe "$cpu")
+  best=$(quickest)
+  read -r cpu before <<<"$best"
   xvfb-run -a -s "-screen 0 1024x768x24" "$window" "$boxes" >"$out/window" 2>&1 &
   run=$!
   isolate "$run" window_thread "$cpu"
